@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs the converter on one end-to-end case and compares every output byte for byte.
+
+A case folder holds:
+  input/            files copied into a fresh working folder (the control file, TALV and CSV files, ...)
+  stdin             bytes typed at the prompt (absent: empty standard input)
+  expected/stdout   console output
+  expected/stderr   failure report (absent: must be empty); the token {LINE} matches a source line number
+  expected/status   exit status in decimal
+  expected/files/   every file the run writes or changes, by name
+
+Input files not listed under expected/files must be left unchanged, and the run must create no other file.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def first_difference(want: bytes, got: bytes) -> str:
+    want_lines = want.split(b"\n")
+    got_lines = got.split(b"\n")
+    for n, (w, g) in enumerate(zip(want_lines, got_lines), start=1):
+        if w != g:
+            return f"line {n}:\n  expected {w!r}\n  actual   {g!r}"
+    if len(want_lines) != len(got_lines):
+        n = min(len(want_lines), len(got_lines)) + 1
+        extra = want_lines[n - 1] if len(want_lines) > len(got_lines) else got_lines[n - 1]
+        side = "missing" if len(want_lines) > len(got_lines) else "extra"
+        return f"line {n}: {side} {extra!r} ({len(want)} bytes expected, {len(got)} actual)"
+    return f"{len(want)} bytes expected, {len(got)} actual"
+
+
+def matches(want: bytes, got: bytes) -> bool:
+    if b"{LINE}" not in want:
+        return want == got
+    pattern = b"[0-9]+".join(re.escape(part) for part in want.split(b"{LINE}"))
+    return re.fullmatch(pattern, got, re.DOTALL) is not None
+
+
+def read(path: str) -> bytes:
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def snapshot(folder: str) -> dict:
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            files[os.path.relpath(path, folder)] = read(path)
+    return files
+
+
+def main() -> int:
+    binary, case = sys.argv[1], sys.argv[2]
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work:
+        input_dir = os.path.join(case, "input")
+        if os.path.isdir(input_dir):
+            shutil.copytree(input_dir, work, dirs_exist_ok=True, symlinks=True)
+        before = snapshot(work)
+        stdin_path = os.path.join(case, "stdin")
+        stdin = read(stdin_path) if os.path.exists(stdin_path) else b""
+        run = subprocess.run([binary], cwd=work, input=stdin, capture_output=True, timeout=120)
+        after = snapshot(work)
+
+        expected = os.path.join(case, "expected")
+        status = int(read(os.path.join(expected, "status")).strip())
+        if run.returncode != status % 256:
+            failures.append(f"exit status: expected {status}, actual {run.returncode}")
+        for stream, got in (("stdout", run.stdout), ("stderr", run.stderr)):
+            path = os.path.join(expected, stream)
+            want = read(path) if os.path.exists(path) else b""
+            if not matches(want, got):
+                failures.append(f"{stream} differs at {first_difference(want, got)}")
+
+        files_dir = os.path.join(expected, "files")
+        wanted = snapshot(files_dir) if os.path.isdir(files_dir) else {}
+        for name, want in sorted(wanted.items()):
+            if name not in after:
+                failures.append(f"file {name}: not written")
+            elif not matches(want, after[name]):
+                failures.append(f"file {name} differs at {first_difference(want, after[name])}")
+        for name in sorted(after):
+            if name in wanted:
+                continue
+            if name not in before:
+                failures.append(f"file {name}: written but not expected")
+            elif before[name] != after[name]:
+                failures.append(f"file {name}: input changed by the run")
+
+    if failures:
+        print(f"FAIL {os.path.basename(case)}")
+        for f in failures:
+            print("  " + f)
+        return 1
+    print(f"ok {os.path.basename(case)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

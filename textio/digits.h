@@ -1,0 +1,32 @@
+// The only place that decides digits: integer text, the digit string of a real, text to numbers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace textio {
+
+/// Eight significant digits d1..d8 (values 0..9) and exponent i with |x| = 0.d1d2... * 10^i.
+struct DigitString {
+    std::array<std::uint8_t, 8> digits;
+    int exponent;
+};
+
+/// Digit string of |x| rounded at position p (the first dropped digit; p <= 0 rounds nothing, p > 8 is 8).
+DigitString digit_string(float x, int p);
+
+/// Writes the integer text of `value` ("-" and digits) to `out` (at least 11 bytes); returns its length.
+std::size_t integer_text(std::int32_t value, char* out);
+
+/// Optional sign, then digits up to the first other character, accumulated with 32-bit wrap-round.
+std::int32_t text_to_integer(std::string_view text);
+
+/// Decimal text (already accepted by the caller's character rules) to the nearest 32-bit real.
+float text_to_real(std::string_view text);
+
+/// 10^n for n >= 0 by square-and-multiply from the lowest bit, every product rounded to double.
+double power_of_ten(int n);
+
+}  // namespace textio

@@ -1,0 +1,110 @@
+// Units, files and statements: the public interface of the text layer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace textio {
+
+class Layout;
+
+/// The default unit: console input in a read statement, console output in a write statement.
+inline constexpr int default_unit = -1;
+
+/// A unit number of the program's own that no number read from input can name; reports print it as `n`.
+constexpr int private_unit(int n)
+{
+    return n | (1 << 30);
+}
+
+/// The number a failure report prints for `unit`.
+constexpr int reported_unit(int unit)
+{
+    return unit < 0 ? unit : unit & ~(1 << 30);
+}
+
+/// How an open treats the file: it must exist, or it is created empty when missing.
+enum class Status { old_file, unknown };
+
+/// Connects `unit` to the named file; a refusal ends the run with a failure report.
+void open(int unit, std::string_view name, Status status);
+
+/// Connects `unit` like open(), but stores 0 or a positive failure code in `iostat` instead of failing.
+void open(int unit, std::string_view name, Status status, std::int32_t& iostat);
+
+/// Writes pending output and disconnects `unit`; does nothing when no file is connected to it.
+void close(int unit);
+
+/// Writes pending output and closes every file, in the order the connections were made.
+void close_all();
+
+/// Closes everything and ends the process with exit status 0, printing `text` unless it is one blank.
+[[noreturn]] void stop(std::string_view text = " ");
+
+/// True when the file connected to `unit` has no more bytes to read (bytes consumed against file size).
+bool end_of_file(int unit);
+
+namespace detail {
+struct StatementState;
+}
+
+/// One read or write statement: begun on a unit, fed one item per call, then ended.
+/// Any failure ends the run with a report, so callers never check results.
+class Statement {
+public:
+    /// Adds an integer item.
+    void put(std::int32_t value);
+    /// Adds a real item.
+    void put(float value);
+    /// Adds a text item at its full stored width (NULs and trailing blanks included).
+    void put(std::string_view text);
+    void put(double) = delete;
+
+    /// Reads the next value into an integer target (unchanged by a null value).
+    void get(std::int32_t& target);
+    /// Reads the next value into a real target (unchanged by a null value).
+    void get(float& target);
+    /// Reads the next value into a text target, blank-padded or cut to its length.
+    void get(std::span<char> target);
+
+    /// Write: finishes the record(s). Read: drops the rest of the current record.
+    void end();
+
+private:
+    friend Statement begin_write(int);
+    friend Statement begin_write(int, const Layout&);
+    friend Statement begin_read(int);
+    friend Statement begin_read(int, const Layout&);
+    explicit Statement(detail::StatementState* state) : state_{state} {}
+    detail::StatementState* state_;
+};
+
+/// Begins a free-form write: exactly one record starting with a blank.
+Statement begin_write(int unit);
+/// Begins a fixed-layout write governed by `layout`.
+Statement begin_write(int unit, const Layout& layout);
+/// Begins a free-form read; reads the next record.
+Statement begin_read(int unit);
+/// Begins a fixed-layout read governed by `layout`; reads the next record.
+Statement begin_read(int unit, const Layout& layout);
+
+/// One free-form write statement with all its items.
+template <class... Items>
+void write(int unit, const Items&... items)
+{
+    Statement s = begin_write(unit);
+    (s.put(items), ...);
+    s.end();
+}
+
+/// One fixed-layout write statement with all its items.
+template <class... Items>
+void write_layout(int unit, const Layout& layout, const Items&... items)
+{
+    Statement s = begin_write(unit, layout);
+    (s.put(items), ...);
+    s.end();
+}
+
+}  // namespace textio
