@@ -42,6 +42,9 @@ void close_all();
 /// Closes everything and ends the process with exit status 0, printing `text` unless it is one blank.
 [[noreturn]] void stop(std::string_view text = " ");
 
+/// Closes everything like stop() and ends the process with `status`, printing nothing.
+[[noreturn]] void stop_with_status(int status);
+
 /// True when the file connected to `unit` has no more bytes to read (bytes consumed against file size).
 bool end_of_file(int unit);
 
