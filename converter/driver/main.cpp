@@ -1,5 +1,7 @@
-// TALV_to_KIVO: the converter's run sequence.
+// TALV_to_KIVO: the converter program; its whole run is the sequence in run.cpp.
+#include "converter/driver/run.h"
+
 int main()
 {
-    return 0;
+    converter::talv_to_kivo();
 }

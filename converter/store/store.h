@@ -56,6 +56,7 @@ inline float x1 = 0;
 inline float rday = 0;
 inline float val = 0;
 inline std::int32_t istat = 0;
+inline std::int32_t iseg = 0;
 
 // File table (0:numfiles), boundary table and flow table.
 inline Array1<FixedText<80>> fil{"FIL"};

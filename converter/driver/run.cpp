@@ -1,0 +1,168 @@
+// talv_to_kivo: the converter's run from the banner to the stop, phase by phase.
+#include "converter/driver/run.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "converter/driver/log.h"
+#include "converter/input/readers.h"
+#include "converter/store/store.h"
+#include "converter/store/units.h"
+#include "converter/writers/writers.h"
+#include "textio/statement.h"
+
+namespace converter {
+
+namespace {
+
+constexpr int console = units::console;
+
+const std::array<std::string_view, 20> banner{
+    "=============================================================================",
+    "=                TALV to KIVO Boundary and Flow Processor                   =",
+    "=                ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~                   =",
+    "=  Uses:                                                                    =",
+    "=         This program requires the user prepare a control file that maps   =",
+    "=         TALV output and point source `csv files to KIVO boundary segments. =",
+    "=                                                                           =",
+    "=         The boundary segments must be entered in boundary segment order.  =",
+    "=         To get the boundary segment order, load your kiw file, Click on   =",
+    "=         File --> Export, this will export the full KIVO file to an ASCII  =",
+    "=         file format, search for Boundary then segment. Get the number of  =",
+    "=         boundary segments and segment numbers and enter in control file.  =",
+    "=                                                                           =",
+    "=             KIVO Models Supported           Control File Tag              =",
+    "=         -------------------------------     ----------------              =",
+    "=         Standard Eutrophication Model           EUTRO                     =",
+    "=         Advanced Eutrophication Model           AEUTRO                    =",
+    "=         Temperature Model                       TEMP                      =",
+    "=                                                                           =",
+    "=============================================================================",
+};
+
+constexpr std::string_view equals_line = "=============================================================";
+
+void read_control_file_name()
+{
+    textio::write(console, "Enter Name of TALV to KIVO Control File");
+    FixedText<512> typed = controlfile;
+    textio::Statement s = textio::begin_read(units::console_input);
+    s.get(typed.span());
+    s.end();
+    controlfile.set_trim_nul(typed.view());
+}
+
+void open_control_file()
+{
+    // A name that is empty (typed as '' or as a line beginning with "/") opens no file: the run takes the
+    // same abort as for a missing file rather than asking again.
+    istat = 1;
+    if (!controlfile.trimmed().empty()) {
+        textio::open(units::control, controlfile.trimmed(), textio::Status::old_file, istat);
+    }
+    if (istat > 0) {
+        textio::write(console, equals_line);
+        textio::write(console, "    Can not Read Control File: ", controlfile.view());
+        textio::write(console, "          Aborting........");
+        textio::write(console, equals_line);
+        textio::stop_with_status(1);
+    }
+    if (debug) {
+        textio::write(units::log, "Control File Opened: ", controlfile.view());
+    }
+    textio::write(console, "Reading Control File . . . . . . ");
+    textio::write(console, "Summary Information and Errors will be Displayed to Screen");
+    textio::write(console);
+}
+
+[[noreturn]] void refuse(std::string_view output)
+{
+    textio::write(console, "Output File Would Replace an Input File: ", output);
+    textio::stop_with_status(1);
+}
+
+}  // namespace
+
+bool model_tag_is(std::string_view word)
+{
+    FixedText<10> tag;
+    tag.set_trim_nul(word);
+    return kivo_module.view() == tag.view();
+}
+
+void refuse_output_over_input()
+{
+    const std::string_view project = pname.trimmed();
+    // Only files this run will write are checked: the boundary file for a known model tag, the flow file
+    // when flows are listed, and always the network import file.
+    const bool writes_boundary = model_tag_is("AEUTRO") || model_tag_is("EUTRO") || model_tag_is("TEMP");
+    const std::array<std::string_view, 3> outputs{
+        project, writes_boundary ? boundfile.trimmed() : std::string_view{},
+        numflows > 0 ? flowfile.trimmed() : std::string_view{}};
+    for (std::string_view output : outputs) {
+        if (output.empty()) {
+            continue;
+        }
+        if (output == controlfile.trimmed()) {
+            refuse(output);
+        }
+        for (std::int32_t k = 1; k <= numfiles; ++k) {
+            if (output == fil(k).trimmed()) {
+                refuse(output);
+            }
+        }
+    }
+    if (!project.empty() && (project == outputs[1] || project == outputs[2])) {
+        refuse(project);
+    }
+}
+
+void talv_to_kivo()
+{
+    // The platform's double-precision arithmetic already rounds to a 53-bit significand, to nearest;
+    // the text layer's number conversions rely on that and need no set-up here.
+    debug = true;
+    numflows = 0;
+
+    for (std::string_view line : banner) {
+        textio::write(console, line);
+    }
+    if (debug) {
+        open_log();
+    }
+    read_control_file_name();
+    open_control_file();
+
+    read_control_head();
+    if (nws > 0) {
+        scan_first_talv_file();
+    }
+    allocate_series(numfiles, iroflow);
+    read_control_tail();
+    refuse_output_over_input();
+
+    read_talv_files();
+    read_csv_files();
+
+    if (model_tag_is("AEUTRO")) {
+        ma_out();
+    }
+    if (model_tag_is("EUTRO")) {
+        eutro_out();
+    }
+    if (model_tag_is("TEMP")) {
+        temp_out();
+    }
+    if (numflows > 0) {
+        write_flows();
+    }
+
+    textio::write(console, "Creating KIVO Network Import File: ", pname.view());
+    write_network_import_file();
+
+    close_log();
+    textio::stop();
+}
+
+}  // namespace converter
