@@ -1,0 +1,73 @@
+// The scan of the TALV output file with file index 1: its record count and its last seed-day record.
+#include "converter/input/readers.h"
+#include "converter/store/store.h"
+#include "converter/store/units.h"
+#include "textio/layout.h"
+#include "textio/statement.h"
+
+namespace converter {
+
+namespace {
+
+// Fields 1 to 6 of the current record. They live for the whole run, so a null value in a record keeps the
+// value of the record before it.
+std::int32_t ibasin = 0, iyear = 0, imonth = 0, iday = 0, ihr = 0, imin = 0;
+
+// Prints the two abort records (message and the whole stored name) and ends the run as a failure.
+[[noreturn]] void abort_scan(std::string_view message)
+{
+    textio::write(units::console, message);
+    textio::write(units::console, fil(1).view());
+    textio::stop_with_status(1);
+}
+
+}  // namespace
+
+void scan_first_talv_file()
+{
+    if (nws <= 0) {
+        return;
+    }
+    textio::open(units::scan, fil(1).trimmed(), textio::Status::old_file, istat);
+    iheader = num_talv_data + 18;
+    if (istat != 0) {
+        abort_scan("Could Not Open First TALV File to Count Lines");
+    }
+
+    // Header lines are skipped by count, whatever they hold.
+    static const textio::Layout header_layout{"(A256)"};
+    for (std::int32_t n = 1; n <= iheader; ++n) {
+        textio::Statement s = textio::begin_read(units::scan, header_layout);
+        s.get(buffer.span());
+        s.end();
+    }
+
+    // Every seed-day record replaces iskip, so it ends at the last one; only the date is compared.
+    bool seed_found = false;
+    numlines = 0;
+    while (!textio::end_of_file(units::scan)) {
+        textio::Statement s = textio::begin_read(units::scan);
+        s.get(ibasin);
+        s.get(iyear);
+        s.get(imonth);
+        s.get(iday);
+        s.get(ihr);
+        s.get(imin);
+        s.end();
+        numlines = numlines + 1;
+        if (iyear == yr0 && imonth == mo0 && iday == dy0) {
+            iskip = iheader + numlines - 1;
+            seed_found = true;
+            textio::write(units::console, "Starting Date was found in TALV File at Line: ", iskip);
+        }
+    }
+    textio::close(units::scan);
+
+    if (!seed_found) {
+        abort_scan("Could Not Find Seed Date in First TALV File");
+    }
+    // The readers skip iskip lines and take every line from the last seed-day record to the end of file 1.
+    counter = iheader + numlines - iskip;
+}
+
+}  // namespace converter
