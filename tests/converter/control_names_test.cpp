@@ -1,0 +1,47 @@
+// Boundary and flow file names derived from the project name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter/input/control_file.h"
+#include "converter/store/store.h"
+
+namespace {
+
+struct NameRow {
+    std::string project;
+    std::string stem;
+};
+
+TEST(ControlNames, StemEndsAtFirstDotOrIsTheWholeNameCutTo508)
+{
+    const std::string x508(508, 'x');
+    const NameRow rows[] = {
+        {"run1.prj", "run1"},
+        {"a.b.c", "a"},
+        {".prj", ""},
+        {"C:\\work.old\\run1.prj", "C:\\work"},
+        {"proj", "proj"},
+        {"", ""},
+        {"my proj.txt", "my proj"},
+        // No room for the extension after a long stem: the stem is cut so that ".bnd" still fits.
+        {std::string(512, 'x'), x508},
+        {std::string(509, 'x') + ".prj", x508},
+        {std::string(508, 'x') + ".prj", x508},
+        {std::string(507, 'x') + ".prj", std::string(507, 'x')},
+        // A dot in the 512th character lies outside the searched 511: the name has no stem dot.
+        {std::string(511, 'x') + ".", x508},
+    };
+    for (const NameRow& row : rows) {
+        converter::pname.set_trim_nul(row.project);
+        converter::derive_output_names();
+        textio::FixedText<512> bnd;
+        bnd.set_trim_nul(row.stem + ".bnd");
+        textio::FixedText<512> flw;
+        flw.set_trim_nul(row.stem + ".flw");
+        EXPECT_EQ(converter::boundfile.view(), bnd.view()) << "project name " << row.project;
+        EXPECT_EQ(converter::flowfile.view(), flw.view()) << "project name " << row.project;
+    }
+}
+
+}  // namespace

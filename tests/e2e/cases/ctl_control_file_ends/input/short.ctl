@@ -1,0 +1,3 @@
+heading 1
+30
+heading 3
