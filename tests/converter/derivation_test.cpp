@@ -1,0 +1,120 @@
+// The watershed series derivation on the worked record, and its column checks.
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "converter/input/readers.h"
+#include "converter/store/store.h"
+
+namespace {
+
+using namespace converter;
+
+// The store with one TALV output file, 13 values per record, the worked record's positions and fractions,
+// and that record in talv_data for file 1, time step 1.
+void set_worked_record()
+{
+    num_talv_data = 13;
+    allocate_tables(num_talv_data, 1);
+    itn = 1, itp = 2, ido = 3, ibod1 = 4, isolid1 = 5, itemp = 6, iperoflow = 7, iroflow = 8;
+    itnpero = 9, itppero = 10, ibodpero1 = 11, itsspero = 12;
+    inh4 = ino3 = idon = ipon = idip = idop = ipop = 0;
+    ibod2 = ibod3 = ichla1 = ichla2 = ichla3 = 0;
+    inh4pero = ino3pero = iorgnpero = iopo4pero = iorgppero = 0;
+    ibodpero2 = ibodpero3 = 0;
+    allocate_series(1, iroflow);
+    nh4_part = 0.10f, no3_part = 0.50f, don_part = 0.20f, pon_part = 0.20f;
+    opo4_part = 0.40f, dop_part = 0.30f, pop_part = 0.30f;
+    fratio = 1.5f;
+    const float record[] = {2.0f, 0.3f, 8.0f, 3.0f, 10.0f, 20.0f, 0.1f, 50.0f, 2.0f, 0.5f, 1.2f, 40.0f, 0.25f};
+    for (std::int32_t k = 1; k <= 13; ++k) {
+        talv_data(k) = record[k - 1];
+    }
+    j = 1;
+    i = 1;
+}
+
+struct Expected {
+    const char* name;
+    Array2<float>* series;
+    float value;
+};
+
+TEST(Derivation, WorkedRecord)
+{
+    set_worked_record();
+    // Series that the record does not fill keep a mark, so a stray store shows.
+    constexpr float untouched = -7.0f;
+    for (Array2<float>* s : {&bod2, &bod3, &bod2_pero, &bod3_pero, &orgn_pero, &orgp_pero, &chla1}) {
+        (*s)(1, 1) = untouched;
+    }
+    derive_watershed_series();
+
+    const Expected expected[] = {
+        {"roflow", &roflow, 50.0f},       {"pero", &pero, 0.1f},
+        {"tss", &tss, 10.0f},             {"bod1", &bod1, 4.5f},
+        {"disso", &disso, 8.0f},          {"wtemp", &wtemp, 20.0f},
+        {"bod1_pero", &bod1_pero, 79.431023f}, {"tssp", &tssp, 1765.1339f},
+        {"tnh4_pero", &tnh4_pero, 8.8256693f}, {"tno3_pero", &tno3_pero, 44.128345f},
+        {"topo4_pero", &topo4_pero, 8.8256693f}, {"pon_pero", &pon_pero, 17.651339f},
+        {"don_pero", &don_pero, 17.651339f}, {"pop_pero", &pop_pero, 6.6192522f},
+        {"dop_pero", &dop_pero, 6.6192522f}, {"tnh4", &tnh4, 0.2f},
+        {"tno3", &tno3, 1.0f},            {"ton1", &ton1, 2.0f},
+        {"don1", &don1, 0.4f},            {"pon1", &pon1, 0.4f},
+        {"tpo4", &tpo4, 0.120000005f},    {"top1", &top1, 0.3f},
+        {"dop1", &dop1, 0.09f},           {"pop1", &pop1, 0.09f},
+        {"bod2", &bod2, untouched},       {"bod3", &bod3, untouched},
+        {"bod2_pero", &bod2_pero, untouched}, {"bod3_pero", &bod3_pero, untouched},
+        {"orgn_pero", &orgn_pero, untouched}, {"orgp_pero", &orgp_pero, untouched},
+        {"chla1", &chla1, untouched},
+    };
+    for (const Expected& e : expected) {
+        // Exact equality: each literal is the binary32 value nearest to the decimal given.
+        EXPECT_EQ((*e.series)(1, 1), e.value) << e.name;
+    }
+}
+
+TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
+{
+    set_worked_record();
+    iorgppero = 13;
+    ichla1 = 13;
+    derive_watershed_series();
+    EXPECT_EQ(orgp_pero(1, 1), 11.032086f);
+    EXPECT_EQ(pop_pero(1, 1), 3.3096261f);
+    EXPECT_EQ(dop_pero(1, 1), 3.3096261f);
+    EXPECT_EQ(chla1(1, 1), 0.25f);
+    // The phosphorus split of the total load is not used when the organic column is given.
+    EXPECT_NE(pop_pero(1, 1), 6.6192522f);
+}
+
+TEST(DerivationDeathTest, ColumnOutsideTheRecordEndsTheRun)
+{
+    struct Case {
+        const char* what;
+        void (*change)();
+        const char* report;
+    };
+    const Case cases[] = {
+        {"no load column for ammonia", [] { itnpero = 0; },
+         "Subscript 0 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"negative ammonia column", [] { inh4 = -1; },
+         "Subscript -1 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"runoff column beyond the record", [] { iperoflow = 14; },
+         "Subscript 14 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"chlorophyll column beyond the record", [] { ichla1 = 20; },
+         "Subscript 20 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                set_worked_record();
+                c.change();
+                derive_watershed_series();
+            },
+            testing::ExitedWithCode(255), c.report)
+            << c.what;
+    }
+}
+
+}  // namespace
