@@ -39,10 +39,16 @@ public:
     const std::vector<LayoutItem>& items() const { return items_; }
     /// Index of the item where reversion resumes.
     int reversion_point() const { return reversion_point_; }
+    /// True when the layout holds at least one I, F or A item.
+    bool has_data_items() const { return has_data_items_; }
+    /// True when groups nest deeper than a walk can hold (reported when a statement uses the layout).
+    bool too_deep() const { return too_deep_; }
 
 private:
     std::vector<LayoutItem> items_;
     int reversion_point_ = 0;
+    bool has_data_items_ = false;
+    bool too_deep_ = false;
 };
 
 }  // namespace textio

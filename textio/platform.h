@@ -1,0 +1,62 @@
+// Every operating-system call of the text layer, behind one small interface (POSIX here).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace textio::platform {
+
+/// File descriptors of the three console streams.
+inline constexpr int stdin_fd = 0;
+inline constexpr int stdout_fd = 1;
+inline constexpr int stderr_fd = 2;
+
+/// The outcome of an open: a descriptor, or an error number.
+struct OpenResult {
+    int fd = -1;
+    int error = 0;           ///< 0 on success
+    bool read_only = false;  ///< reading and writing were refused, reading alone was granted
+};
+
+/// Opens `name` (NUL-terminated) for reading and writing, created empty when missing and `create` is set,
+/// falling back to reading only when writing is refused. A missing folder in the path reports ENOTDIR and a
+/// directory reports EISDIR.
+OpenResult open_file(const char* name, bool create);
+
+/// What kind of thing a descriptor refers to.
+struct FileInfo {
+    bool regular = false;  ///< a disk file (otherwise a device, pipe or terminal)
+    std::int64_t size = 0;
+};
+
+/// Queries `fd`; false (and errno in `error`) when the platform refuses.
+bool file_info(int fd, FileInfo& info, int& error);
+
+/// Reads up to `size` bytes; returns the count (0 at end of data) or -1 with the error in `error`.
+std::ptrdiff_t read_some(int fd, char* out, std::size_t size, int& error);
+
+/// Reads one byte at `offset` without moving the file position; false when there is none.
+bool read_byte_at(int fd, std::int64_t offset, char& out);
+
+/// Writes all `size` bytes; returns 0 or the error number.
+int write_all(int fd, const char* data, std::size_t size);
+
+/// The current file position of `fd` (-1 when it has none).
+std::int64_t position(int fd);
+
+/// Sets the end of the file at `size`; returns 0 or the error number.
+int cut_at(int fd, std::int64_t size);
+
+/// Closes `fd`; returns 0 or the error number.
+int close_file(int fd);
+
+/// The platform's own text for an error number.
+const char* error_text(int error);
+
+/// The value of the environment variable `name`, or nullptr when unset.
+const char* environment(const char* name);
+
+/// Ends the process at once with `status`.
+[[noreturn]] void exit_process(int status);
+
+}  // namespace textio::platform
