@@ -198,4 +198,34 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
     }
 }
 
+using ReadersDeathTest = ReadersTest;
+
+TEST_F(ReadersDeathTest, NinetyFiveHundredAndFirstPointOfOneIndexEndsTheRun)
+{
+    // 9500 flow points and a few of another index fit; the next flow point does not.
+    std::string csv = "header\n";
+    for (int n = 1; n <= 9500; ++n) {
+        csv += "17,2014,1,2,0,0,1.5\n";
+        if (n % 1000 == 0) {
+            csv += "1,2014,1,2,0,0,0.5\n";
+        }
+    }
+    csv += "17,2014,1,3,0,0,2.5\n";
+    const std::string path = write_file("flow.csv", csv);
+    EXPECT_EXIT(
+        {
+            nws = 0;
+            ncf = 1;
+            numfiles = 1;
+            num_talv_data = 1;
+            allocate_tables(num_talv_data, numfiles);
+            allocate_series(numfiles, 0);
+            fil(1).set_as_read(path);
+            converter::j0 = julian_day(1, 1, 2014, 0, 0, 0);
+            read_csv_files();
+        },
+        testing::ExitedWithCode(255),
+        "Subscript 9501 is out of range for dimension 2 for array \n\\? CSV_FLOW with bounds 1:9500\n\\? File csv_reader;");
+}
+
 }  // namespace
