@@ -376,7 +376,8 @@ void layout_get_integer(StatementState& s, std::int32_t& target)
     }
     const std::string_view field = input_field(s, static_cast<std::size_t>(item.width), true);
     char* bytes = nullptr;
-    const std::string_view value{bytes, squeeze(s, field, 0, bytes)};
+    const std::size_t n = squeeze(s, field, 0, bytes);
+    const std::string_view value{bytes, n};
     if (!integer_text_ok(value)) {
         fail_io(msg_illegal_numeric_character, Op::read, s.unit);
     }

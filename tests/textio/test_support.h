@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,33 @@ protected:
     }
 
     std::filesystem::path folder_;
+};
+
+/// One item of a write statement in a table of cases.
+struct Item {
+    enum class Kind { integer, real, text } kind;
+    std::int32_t integer = 0;
+    float real = 0.0f;
+    std::string text;
+
+    Item(std::int32_t v) : kind{Kind::integer}, integer{v} {}
+    Item(float v) : kind{Kind::real}, real{v} {}
+    Item(std::string v) : kind{Kind::text}, text{std::move(v)} {}
+
+    void put_into(textio::Statement& s) const
+    {
+        switch (kind) {
+        case Kind::integer:
+            s.put(integer);
+            break;
+        case Kind::real:
+            s.put(real);
+            break;
+        case Kind::text:
+            s.put(std::string_view{text});
+            break;
+        }
+    }
 };
 
 /// The report lines of a run-time message on a statement (form A).
