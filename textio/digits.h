@@ -17,6 +17,9 @@ struct DigitString {
 /// Digit string of |x| rounded at position p (the first dropped digit; p <= 0 rounds nothing, p > 8 is 8).
 DigitString digit_string(float x, int p);
 
+/// Rounds `digits` at position p as digit_string() does; lets a caller pick p from the unrounded exponent.
+void round_digit_string(DigitString& digits, int p);
+
 /// Writes the integer text of `value` ("-" and digits) to `out` (at least 11 bytes); returns its length.
 std::size_t integer_text(std::int32_t value, char* out);
 
