@@ -123,6 +123,7 @@ TEST_F(FreeFormTest, TwoIntegersAndARealFromRecords)
         {"1 2 7\n", 1, 2, 7.0f},
         {"1 2, \n 3\n", 1, 2, 3.0f},
         {"1 2,\n,\n3\n", 1, 2, unchanged_c},
+        {"1 2\n ,  \n3\n", 1, 2, 3.0f},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.records);
