@@ -1,8 +1,11 @@
 // The boundary file's records, the series selection of one boundary, and the constant series.
 #include "converter/writers/boundary_layout.h"
 
+#include <bit>
+
 #include "converter/store/units.h"
 #include "converter/writers/writers.h"
+#include "textio/fields.h"
 #include "textio/layout.h"
 #include "textio/statement.h"
 
@@ -22,9 +25,19 @@ const textio::Layout quoted_name_layout{"(i7,10X,'\"',A80,'\"')"};
 const textio::Layout pairs_file_layout{"(i7,'       # Pairs File:',A128)"};
 const textio::Layout constant_count_layout{"(i7,'       # of Pairs')"};
 const textio::Layout pair_layout{"(2f20.8)"};
+// A pair whose time column is the ready F20.8 field of time_field(): the same bytes as pair_layout.
+const textio::Layout timed_pair_layout{"(A20,f20.8)"};
 const textio::Layout segment_table_layout{"(I4,5x,I4,5X,A80)"};
 
 constexpr std::string_view scale_factors{"1.000000      1.000000  Boundary Scale & Conversion Factors"};
+
+// The time column of time step j: its F20.8 text and the bits of the value it was made from.
+struct TimeField {
+    std::uint32_t bits;
+    bool made;
+    char text[20];
+};
+TimeField time_fields[time_capacity];
 
 void write_count_record(CountForm form, std::int32_t count, std::int32_t k)
 {
@@ -42,12 +55,12 @@ void write_talv_series(Array2<float>& series, const float* multiplier, CountForm
 {
     write_count_record(form, counter, k);
     for (j = 1; j <= counter; ++j) {
-        const float time = jul(j);
+        const std::string_view time = time_field(j);
         float value = series(k, j);
         if (multiplier != nullptr) {
             value = *multiplier * value;
         }
-        textio::write_layout(units::boundary, pair_layout, time, value);
+        textio::write_layout(units::boundary, timed_pair_layout, time, value);
     }
 }
 
@@ -113,6 +126,25 @@ void set_zero_boundary(float value)
     textio::write_layout(units::boundary, pair_layout, jul(1), value);
     // Subtle: with no TALV time step (counter 0) this reference ends the run after the first pair.
     textio::write_layout(units::boundary, pair_layout, jul(counter), value);
+}
+
+std::string_view time_field(std::int32_t j)
+{
+    const float time = jul(j);
+    if (j < 1 || j > time_capacity) {
+        // Another time axis than the store's (never in a run): made afresh every time.
+        static char scratch[20];
+        textio::format_fixed_field(scratch, 20, 8, time);
+        return {scratch, 20};
+    }
+    TimeField& field = time_fields[j - 1];
+    const auto bits = std::bit_cast<std::uint32_t>(time);
+    if (!field.made || field.bits != bits) {
+        textio::format_fixed_field(field.text, 20, 8, time);
+        field.bits = bits;
+        field.made = true;
+    }
+    return {field.text, 20};
 }
 
 void write_system_count_record(std::int32_t count)

@@ -42,4 +42,8 @@ void write_system_block(const SystemDescriptor& system, CountForm form);
 /// Writes the boundary-to-file table (two headings, then seg, f_bound and the file name per boundary) on `unit`.
 void write_segment_table(int unit);
 
+/// The F20.8 field of jul(j), made once and reused while jul(j) keeps its value: every series of a run repeats
+/// the same time column.
+std::string_view time_field(std::int32_t j);
+
 }  // namespace converter

@@ -3,6 +3,7 @@
 
 #include "converter/store/store.h"
 #include "converter/store/units.h"
+#include "converter/writers/boundary_layout.h"
 #include "converter/writers/writers.h"
 #include "textio/layout.h"
 #include "textio/statement.h"
@@ -19,6 +20,8 @@ const textio::Layout reach_count_layout{"(i7,'       Reach Flow: ',A128)"};
 const textio::Layout csv_count_layout{"(i7,'       csv: ',A128)"};
 const textio::Layout not_passed_layout{"(i7,'       Flows not Passed')"};
 const textio::Layout pair_layout{"(2f20.8)"};
+// A pair whose time column is the ready F20.8 field of time_field(): the same bytes as pair_layout.
+const textio::Layout timed_pair_layout{"(A20,f20.8)"};
 
 constexpr std::string_view flow_factor{"      1.000000    "};
 constexpr std::string_view inflow_count{"    0               Number of inflows"};
@@ -42,18 +45,18 @@ void write_flow_series(std::int32_t index)
     case 0:
         textio::write_layout(units::flow, pero_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
-            const float time = jul(j);
+            const std::string_view time = time_field(j);
             const float load = pero_factor * pero(index, j);
             const float value = load * cfs_factor;
-            textio::write_layout(units::flow, pair_layout, time, value);
+            textio::write_layout(units::flow, timed_pair_layout, time, value);
         }
         break;
     case 1:
         textio::write_layout(units::flow, reach_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
-            const float time = jul(j);
+            const std::string_view time = time_field(j);
             const float value = cfs_factor * roflow(index, j);
-            textio::write_layout(units::flow, pair_layout, time, value);
+            textio::write_layout(units::flow, timed_pair_layout, time, value);
         }
         break;
     case 2: {
