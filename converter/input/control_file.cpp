@@ -36,10 +36,14 @@ void read_values(Targets&... targets)
     s.end();
 }
 
-// A count below 0 means no record of its group: the run works with 0, and the echo shows the 0.
-void read_count(std::int32_t& count)
+// A count below 0 means no record of its group: the run works with 0. The echo, where the count has
+// one, shows the count as the file gave it.
+void read_count(std::int32_t& count, std::string_view echo_label = {})
 {
     read_values(count);
+    if (!echo_label.empty()) {
+        textio::write(console, echo_label, count);
+    }
     count = std::max(count, std::int32_t{0});
 }
 
@@ -164,13 +168,11 @@ void read_control_head()
     j0 = julian_day(mo0, dy0, yr0, 0, 0, 0);
 
     skip_headings(2);
-    read_count(nws);
-    textio::write(console, "Number of TALV Basins: ", nws);
+    read_count(nws, "Number of TALV Basins: ");
     write_dashes(35);
 
     skip_headings(2);
-    read_count(ncf);
-    textio::write(console, "Number of CSV Files: ", ncf);
+    read_count(ncf, "Number of CSV Files: ");
     write_dashes(35);
     numfiles = nws + ncf;
     allocate_tables(num_talv_data, numfiles);
@@ -185,8 +187,7 @@ void read_control_tail()
     read_point_source_file_records();
 
     skip_headings(2);
-    read_count(numseg);
-    textio::write(console, "Number of KIVO Boundary Segments: ", numseg);
+    read_count(numseg, "Number of KIVO Boundary Segments: ");
     skip_headings(1);
     read_boundary_records();
 
