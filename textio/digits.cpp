@@ -110,19 +110,22 @@ DigitString digit_string(float value, int p)
     }
     ds.exponent = exponent;
 
-    // Subtle: the digits are truncated from the exact binary value of x. Multiplying the fraction
-    // by 10 in double could round, so the digits come from the significand in integer arithmetic:
-    // x = m / 2^shift with m < 2^53 and shift = 49..52, so ten times any fraction fits in 64 bits.
+    // Subtle: the digits are truncated from the exact binary value of x, never from a rounded product.
+    // With x = m / 2^shift (m < 2^53, shift = 49..52 for x in [1, 10)), the eight digits form the integer
+    // floor(m * 10^7 / 2^shift) = floor(m * 78125 / 2^(shift - 7)); the product is taken in two 32-bit
+    // halves of m so that it stays exact in 64-bit arithmetic.
     const std::uint64_t bits{std::bit_cast<std::uint64_t>(x)};
     const int shift{1075 - static_cast<int>(bits >> 52)};
     const std::uint64_t m{(bits & significand_mask) | (significand_mask + 1)};
-    const std::uint64_t fraction_mask{(std::uint64_t{1} << shift) - 1};
-    ds.digits[0] = static_cast<std::uint8_t>(m >> shift);
-    std::uint64_t fraction{m & fraction_mask};
-    for (std::size_t n{1}; n < ds.digits.size(); ++n) {
-        fraction = fraction * 10;
-        ds.digits[n] = static_cast<std::uint8_t>(fraction >> shift);
-        fraction = fraction & fraction_mask;
+    const std::uint64_t high{(m >> 32) * 78125};
+    const std::uint64_t low{(m & 0xffffffffu) * 78125};
+    const auto eight{static_cast<std::uint32_t>((high + (low >> 32)) >> (shift - 7 - 32))};
+    const std::uint32_t upper{eight / 10000};
+    const std::uint32_t lower{eight % 10000};
+    const std::uint32_t quarters[4]{upper / 100, upper % 100, lower / 100, lower % 100};
+    for (std::size_t n{0}; n < 4; ++n) {
+        ds.digits[2 * n] = static_cast<std::uint8_t>(quarters[n] / 10);
+        ds.digits[2 * n + 1] = static_cast<std::uint8_t>(quarters[n] % 10);
     }
 
     round_digit_string(ds, p);
