@@ -1,7 +1,6 @@
 // The run-time failure reports, the message table and the one path that ends the process.
 #include "textio/failure.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "textio/platform.h"
@@ -112,7 +111,7 @@ void end_process(int status)
     if (exit_hook != nullptr) {
         exit_hook(exit_status);
     }
-    platform::exit_process(exit_status);
+    platform::exit_process(status);
 }
 
 }  // namespace detail
@@ -129,26 +128,7 @@ std::string_view message_text(int message)
 
 std::string_view system_text(int os_error)
 {
-    switch (os_error) {
-    case ENOENT:
-        return "The system cannot find the file specified.";
-    case ENOTDIR:
-        return "The system cannot find the path specified.";
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return "Access Denied.";
-    case ENOSPC:
-        return "There is not enough space on the disk.";
-    case ENAMETOOLONG:
-        return "The file name or extension is too long.";
-    case EBUSY:
-    case ETXTBSY:
-        return "The process cannot access the file because it is being used by another process.";
-    default:
-        return platform::error_text(os_error);
-    }
+    return platform::error_text(os_error);
 }
 
 void fail_io(int message, Op op, int unit)

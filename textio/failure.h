@@ -28,7 +28,7 @@ enum class Op { open, close, read, write };
 /// Form A: a run-time message of an input or output statement on `unit` (default_unit prints "*").
 [[noreturn]] void fail_io(int message, Op op, int unit);
 
-/// Form B: a system error (an errno value) of an input or output statement on `unit`.
+/// Form B: a system error (the platform's error number) of an input or output statement on `unit`.
 [[noreturn]] void fail_system(int os_error, Op op, int unit);
 
 /// Form C: an array allocation could not get its memory.

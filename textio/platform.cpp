@@ -1,9 +1,294 @@
-// The POSIX side of the text layer: open, read, write, size, cut, close, errors, environment, exit.
+// Every operating-system call of the text layer: open, read, write, size, cut, close, error texts, environment,
+// exit; a POSIX side and a Windows side behind the same interface.
 #include "textio/platform.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+namespace textio::platform {
+
+namespace {
+
+// The report texts of the system errors the programs can meet; both sides map their own codes onto them.
+constexpr const char* text_file_not_found = "The system cannot find the file specified.";
+constexpr const char* text_path_not_found = "The system cannot find the path specified.";
+constexpr const char* text_access_denied = "Access Denied.";
+constexpr const char* text_in_use = "The process cannot access the file because it is being used by another process.";
+constexpr const char* text_disk_full = "There is not enough space on the disk.";
+constexpr const char* text_bad_name = "The file name, directory name, or volume label is not syntactically correct.";
+constexpr const char* text_name_too_long = "The file name or extension is too long.";
+
+}  // namespace
+
+const char* environment(const char* name)
+{
+    return std::getenv(name);
+}
+
+}  // namespace textio::platform
+
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <vector>
+
+namespace textio::platform {
+
+namespace {
+
+// Descriptors index this table of handles; 0, 1 and 2 stand for the standard handles and are looked up anew.
+std::vector<HANDLE>& handle_table()
+{
+    static auto* table = new std::vector<HANDLE>(3, INVALID_HANDLE_VALUE);
+    return *table;
+}
+
+HANDLE handle_of(int fd)
+{
+    switch (fd) {
+    case stdin_fd:
+        return ::GetStdHandle(STD_INPUT_HANDLE);
+    case stdout_fd:
+        return ::GetStdHandle(STD_OUTPUT_HANDLE);
+    case stderr_fd:
+        return ::GetStdHandle(STD_ERROR_HANDLE);
+    default:
+        break;
+    }
+    const std::vector<HANDLE>& table = handle_table();
+    return fd > stderr_fd && static_cast<std::size_t>(fd) < table.size() ? table[fd] : INVALID_HANDLE_VALUE;
+}
+
+int add_handle(HANDLE h)
+{
+    std::vector<HANDLE>& table = handle_table();
+    for (std::size_t fd = stderr_fd + 1; fd < table.size(); ++fd) {
+        if (table[fd] == INVALID_HANDLE_VALUE) {
+            table[fd] = h;
+            return static_cast<int>(fd);
+        }
+    }
+    table.push_back(h);
+    return static_cast<int>(table.size() - 1);
+}
+
+int last_error()
+{
+    return static_cast<int>(::GetLastError());
+}
+
+// Subtle: the record reader alone drops CR, so the C runtime's own streams must never translate line ends
+// either (a layout fault is reported through them).
+bool set_binary_console()
+{
+    static constexpr DWORD std_handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int fd = 0; fd < 3; ++fd) {
+        const HANDLE h = ::GetStdHandle(std_handles[fd]);
+        if (h != nullptr && h != INVALID_HANDLE_VALUE) {
+            ::_setmode(fd, _O_BINARY);
+        }
+    }
+    return true;
+}
+
+const bool console_is_binary = set_binary_console();
+
+HANDLE create_file(const char* name, DWORD access, DWORD disposition)
+{
+    // Shared with other processes for reading and writing.
+    return ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+OpenResult open_file(const char* name, bool create)
+{
+    (void)console_is_binary;
+    OpenResult result{};
+    HANDLE h = create_file(name, GENERIC_READ | GENERIC_WRITE, create ? OPEN_ALWAYS : OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE) {
+        const int error = last_error();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+            result.error = error;
+            return result;
+        }
+        // Writing refused: an existing file may still be read.
+        h = create_file(name, GENERIC_READ, OPEN_EXISTING);
+        if (h == INVALID_HANDLE_VALUE) {
+            result.error = error;
+            return result;
+        }
+        result.read_only = true;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(h);
+        result.error = ERROR_ACCESS_DENIED;
+        result.read_only = false;
+        return result;
+    }
+    result.fd = add_handle(h);
+    return result;
+}
+
+bool file_info(int fd, FileInfo& info, int& error)
+{
+    const HANDLE h = handle_of(fd);
+    ::SetLastError(NO_ERROR);
+    const DWORD type = ::GetFileType(h);
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+        error = last_error();
+        return false;
+    }
+    info.regular = type == FILE_TYPE_DISK;
+    info.size = 0;
+    if (info.regular) {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(h, &size)) {
+            error = last_error();
+            return false;
+        }
+        info.size = static_cast<std::int64_t>(size.QuadPart);
+    }
+    return true;
+}
+
+std::ptrdiff_t read_some(int fd, char* out, std::size_t size, int& error)
+{
+    const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(handle_of(fd), out, want, &got, nullptr)) {
+        const int e = last_error();
+        // A pipe whose writer has gone, and the end of a file, are the end of data.
+        if (e == ERROR_BROKEN_PIPE || e == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        error = e;
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool read_byte_at(int fd, std::int64_t offset, char& out)
+{
+    const HANDLE h = handle_of(fd);
+    // Subtle: a positioned read moves the file pointer of a synchronous handle, so it is put back.
+    LARGE_INTEGER here{};
+    if (!::SetFilePointerEx(h, LARGE_INTEGER{}, &here, FILE_CURRENT)) {
+        return false;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xffffffffu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    const bool ok = ::ReadFile(h, &out, 1, &got, &at) && got == 1;
+    ::SetFilePointerEx(h, here, nullptr, FILE_BEGIN);
+    return ok;
+}
+
+int write_all(int fd, const char* data, std::size_t size)
+{
+    const HANDLE h = handle_of(fd);
+    while (size > 0) {
+        const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (!::WriteFile(h, data, want, &put, nullptr)) {
+            return last_error();
+        }
+        if (put == 0) {
+            return ERROR_DISK_FULL;
+        }
+        data += put;
+        size -= put;
+    }
+    return 0;
+}
+
+std::int64_t position(int fd)
+{
+    LARGE_INTEGER here{};
+    if (!::SetFilePointerEx(handle_of(fd), LARGE_INTEGER{}, &here, FILE_CURRENT)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(here.QuadPart);
+}
+
+int cut_at(int fd, std::int64_t size)
+{
+    const HANDLE h = handle_of(fd);
+    LARGE_INTEGER here{};
+    if (!::SetFilePointerEx(h, LARGE_INTEGER{}, &here, FILE_CURRENT)) {
+        return last_error();
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    if (!::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(h)) {
+        const int error = last_error();
+        ::SetFilePointerEx(h, here, nullptr, FILE_BEGIN);
+        return error;
+    }
+    return ::SetFilePointerEx(h, here, nullptr, FILE_BEGIN) ? 0 : last_error();
+}
+
+int close_file(int fd)
+{
+    const HANDLE h = handle_of(fd);
+    if (fd > stderr_fd && static_cast<std::size_t>(fd) < handle_table().size()) {
+        handle_table()[fd] = INVALID_HANDLE_VALUE;
+    }
+    return ::CloseHandle(h) ? 0 : last_error();
+}
+
+const char* error_text(int error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return text_file_not_found;
+    case ERROR_PATH_NOT_FOUND:
+        return text_path_not_found;
+    case ERROR_ACCESS_DENIED:
+        return text_access_denied;
+    case ERROR_SHARING_VIOLATION:
+        return text_in_use;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return text_disk_full;
+    case ERROR_INVALID_NAME:
+        return text_bad_name;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return text_name_too_long;
+    default:
+        break;
+    }
+    // Any other error: the system's own text, without its line end.
+    static char text[512];
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) {
+        --n;
+    }
+    if (n == 0) {
+        return "Unknown system error.";
+    }
+    text[n] = '\0';
+    return text;
+}
+
+void exit_process(int status)
+{
+    // The status is the whole 32-bit exit code: -1 ends the process with 0xFFFFFFFF.
+    std::exit(status);
+}
+
+}  // namespace textio::platform
+
+#else
+
+#include <cerrno>
 #include <string>
 
 #include <fcntl.h>
@@ -134,12 +419,26 @@ int close_file(int fd)
 
 const char* error_text(int error)
 {
-    return std::strerror(error);
-}
-
-const char* environment(const char* name)
-{
-    return std::getenv(name);
+    switch (error) {
+    case ENOENT:
+        return text_file_not_found;
+    case ENOTDIR:
+        return text_path_not_found;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return text_access_denied;
+    case EBUSY:
+    case ETXTBSY:
+        return text_in_use;
+    case ENOSPC:
+        return text_disk_full;
+    case ENAMETOOLONG:
+        return text_name_too_long;
+    default:
+        return std::strerror(error);
+    }
 }
 
 void exit_process(int status)
@@ -148,3 +447,5 @@ void exit_process(int status)
 }
 
 }  // namespace textio::platform
+
+#endif

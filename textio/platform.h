@@ -1,4 +1,5 @@
-// Every operating-system call of the text layer, behind one small interface (POSIX here).
+// Every operating-system call of the text layer, behind one small interface (POSIX and Windows sides).
+// Error numbers are the platform's own: errno values on POSIX, system error codes on Windows.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +19,9 @@ struct OpenResult {
     bool read_only = false;  ///< reading and writing were refused, reading alone was granted
 };
 
-/// Opens `name` (NUL-terminated) for reading and writing, created empty when missing and `create` is set,
-/// falling back to reading only when writing is refused. A missing folder in the path reports ENOTDIR and a
-/// directory reports EISDIR.
+/// Opens `name` (NUL-terminated) for reading and writing, shared with other processes, created empty when
+/// missing and `create` is set, falling back to reading only when writing is refused. A missing folder in the
+/// path reports "path not found" (ENOTDIR on POSIX) and a directory reports "access denied" (EISDIR on POSIX).
 OpenResult open_file(const char* name, bool create);
 
 /// What kind of thing a descriptor refers to.
@@ -29,7 +30,7 @@ struct FileInfo {
     std::int64_t size = 0;
 };
 
-/// Queries `fd`; false (and errno in `error`) when the platform refuses.
+/// Queries `fd`; false (and the error number in `error`) when the platform refuses.
 bool file_info(int fd, FileInfo& info, int& error);
 
 /// Reads up to `size` bytes; returns the count (0 at end of data) or -1 with the error in `error`.
@@ -50,13 +51,14 @@ int cut_at(int fd, std::int64_t size);
 /// Closes `fd`; returns 0 or the error number.
 int close_file(int fd);
 
-/// The platform's own text for an error number.
+/// The report text of an error number: fixed texts for the errors a run can meet (missing file or folder,
+/// access denied, file in use, disk full, malformed or too long name), else the platform's own text.
 const char* error_text(int error);
 
 /// The value of the environment variable `name`, or nullptr when unset.
 const char* environment(const char* name);
 
-/// Ends the process at once with `status`.
+/// Ends the process at once with `status` (POSIX keeps its low 8 bits; on Windows -1 is exit code 0xFFFFFFFF).
 [[noreturn]] void exit_process(int status);
 
 }  // namespace textio::platform

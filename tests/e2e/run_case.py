@@ -10,9 +10,13 @@ A case folder holds:
   expected/files/   every file the run writes or changes, by name
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
+
+The environment variable TALV_E2E_LAUNCHER, when set, names a program (with its arguments, split as by a shell)
+that runs the binary, e.g. "wine64" for the Windows build; the same cases then compare the same bytes.
 """
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -64,7 +68,8 @@ def main() -> int:
         before = snapshot(work)
         stdin_path = os.path.join(case, "stdin")
         stdin = read(stdin_path) if os.path.exists(stdin_path) else b""
-        run = subprocess.run([binary], cwd=work, input=stdin, capture_output=True, timeout=120)
+        launcher = shlex.split(os.environ.get("TALV_E2E_LAUNCHER", ""))
+        run = subprocess.run(launcher + [binary], cwd=work, input=stdin, capture_output=True, timeout=120)
         after = snapshot(work)
 
         expected = os.path.join(case, "expected")
