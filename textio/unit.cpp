@@ -217,35 +217,39 @@ int connect(int unit, std::string_view given_name, Status status, int& os_error)
     return 0;
 }
 
-// Appends record bytes with CR dropped and TAB expanded to the connection's line buffer.
+// Appends record bytes with CR dropped and TAB expanded to the connection's line buffer; the bytes between
+// them are copied as whole runs.
 void append_to_line(Connection& c, const char* bytes, std::size_t n, int unit)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        const char ch = bytes[i];
-        if (ch == '\r') {
-            continue;
+    const bool expand_tabs = c.tab_width != 0;
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t end = i;
+        while (end < n && bytes[end] != '\r' && !(bytes[end] == '\t' && expand_tabs)) {
+            ++end;
         }
-        if (ch == '\t' && c.tab_width != 0) {
+        if (end > i) {
+            char* p = c.line.reserve(c.line_size + (end - i), Op::read, unit);
+            std::memcpy(p + c.line_size, bytes + i, end - i);
+            c.line_size += end - i;
+        }
+        if (end == n) {
+            return;
+        }
+        if (bytes[end] == '\t') {
             const std::size_t t = static_cast<std::size_t>(c.tab_width);
             const std::size_t blanks = t - c.line_size % t;
             char* p = c.line.reserve(c.line_size + blanks, Op::read, unit);
             std::memset(p + c.line_size, ' ', blanks);
             c.line_size += blanks;
-            continue;
         }
-        char* p = c.line.reserve(c.line_size + 1, Op::read, unit);
-        p[c.line_size++] = ch;
+        i = end + 1;
     }
 }
 
 bool plain_bytes(const char* bytes, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\t') {
-            return false;
-        }
-    }
-    return true;
+    return std::memchr(bytes, '\r', n) == nullptr && std::memchr(bytes, '\t', n) == nullptr;
 }
 
 }  // namespace
