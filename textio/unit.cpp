@@ -305,6 +305,15 @@ void forget_tab_width()
     registry().tab_width = -1;
 }
 
+void forget_console_streams()
+{
+    Registry& r = registry();
+    for (Connection** slot : {&r.console_in, &r.console_out, &r.console_err}) {
+        delete *slot;
+        *slot = nullptr;
+    }
+}
+
 Connection& connection_for_statement(int unit, Op op)
 {
     Connection* c = nullptr;

@@ -140,6 +140,9 @@ void read_record(Connection& c, int unit, const char*& text, std::size_t& size);
 int tab_width_from(const char* value);
 /// Makes the next connection set-up read the environment variable again (tests).
 void forget_tab_width();
+/// Drops the console streams with their blocks and end-of-file marks; the next use sets them up anew, so a
+/// process that runs the program more than once starts each run on fresh console streams (fuzzing).
+void forget_console_streams();
 
 /// Ends the process with `status` through the exit hook, if one is set.
 [[noreturn]] void end_process(int status);
