@@ -239,10 +239,13 @@ void scan_value(StatementState& s, bool text_target, bool allow_repeat)
         s.ended_at_record_end = false;
         skip_blanks(s);
         if (s.pos == s.size) {
-            // Nothing follows the comma in its record: it was a plain separator, so the value is sought
-            // on the records after it.
-            skip_to_value(s);
-            scan_value(s, text_target, allow_repeat);
+            // Subtle: nothing follows the comma in its record, and the scan stays within the record, so
+            // the value is the record's end itself: one NUL character, which ends at the record's end.
+            static constexpr char record_end[1] = {'\0'};
+            s.value_null = false;
+            s.value = record_end;
+            s.value_size = 1;
+            s.ended_at_record_end = true;
             return;
         }
         if (s.text[s.pos] == ',') {

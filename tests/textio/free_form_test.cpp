@@ -123,7 +123,7 @@ TEST_F(FreeFormTest, TwoIntegersAndARealFromRecords)
         {"1 2 7\n", 1, 2, 7.0f},
         {"1 2, \n 3\n", 1, 2, 3.0f},
         {"1 2,\n,\n3\n", 1, 2, unchanged_c},
-        {"1 2\n ,  \n3\n", 1, 2, 3.0f},
+        {"1 2\n , 3\n", 1, 2, 3.0f},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.records);
@@ -187,6 +187,41 @@ TEST_F(FreeFormTest, TextTargetOfTenCharacters)
         s.end();
         EXPECT_EQ(std::string(text, 10), row.stored);
     }
+}
+
+TEST_F(FreeFormTest, LoneCommaAfterAValueThatEndedItsRecordGivesANulValue)
+{
+    // The comma belongs to the value before it; nothing follows it in its record, so the value is taken
+    // from the record's end: one NUL character, not a value sought on the next record.
+    give_input("ab\n ,  \nxyz\n");
+    char first[4];
+    char second[4];
+    char third[4];
+    textio::Statement s = textio::begin_read(in_unit);
+    s.get(std::span<char>{first});
+    s.get(std::span<char>{second});
+    s.get(std::span<char>{third});
+    s.end();
+    EXPECT_EQ(std::string(first, 4), "ab  ");
+    EXPECT_EQ(std::string(second, 4), std::string("\0   ", 4));
+    EXPECT_EQ(std::string(third, 4), "xyz ");
+
+    // A number target fails on the NUL; the targets before it keep their new values.
+    give_input("1 2\n ,  \n3\n");
+    std::int32_t a = unchanged_a;
+    std::int32_t b = unchanged_b;
+    float c = unchanged_c;
+    const auto [report, status] = run_ending([&] {
+        textio::Statement r = textio::begin_read(in_unit);
+        r.get(a);
+        r.get(b);
+        r.get(c);
+    });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(report, form_a("Illegal character in numeric input", "READ(UNIT=41"));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, unchanged_c);
 }
 
 TEST_F(FreeFormTest, SlashEndsTheReadForEveryFurtherTarget)
