@@ -8,6 +8,21 @@ namespace converter {
 
 namespace {
 
+// 32-bit integer operations that wrap past the 32-bit range instead of overflowing, as the day number's
+// integer arithmetic does for far years.
+std::int32_t add(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t sub(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+std::int32_t mul(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
 // Truncation toward zero of a binary32 value; a value outside the 32-bit range (or NaN) gives the
 // most negative integer, as the processor's own conversion does.
 std::int32_t truncate_to_int(float x)
@@ -23,13 +38,14 @@ std::int32_t truncate_to_int(float x)
 std::int32_t julian_day(std::int32_t month, std::int32_t day, std::int32_t year, std::int32_t hour,
                         std::int32_t min, std::int32_t jul0)
 {
-    // Day number of the date (Fliegel-Van Flandern). Every division truncates toward zero, so January and
-    // February give a = -1; each product is formed before the division that follows it. The sums are
-    // formed in 64 bits and wrapped to 32, which equals 32-bit arithmetic wherever that does not overflow.
-    const std::int64_t a = (std::int64_t{month} - 14) / 12;
-    const std::int64_t ju64 = std::int64_t{day} - 32075 + 1461 * (year + 4800 + a) / 4 +
-                              367 * (month - 2 - 12 * a) / 12 - 3 * ((year + 4900 + a) / 100) / 4;
-    const auto ju = static_cast<std::int32_t>(ju64);
+    // Day number of the date (Fliegel-Van Flandern) in 32-bit arithmetic. Every division truncates toward
+    // zero, so January and February give a = -1; each product is formed before the division that follows
+    // it. The divisors are positive, so no division can overflow.
+    const std::int32_t a = sub(month, 14) / 12;
+    const std::int32_t term1 = mul(1461, add(add(year, 4800), a)) / 4;
+    const std::int32_t term2 = mul(367, sub(sub(month, 2), mul(12, a))) / 12;
+    const std::int32_t term3 = mul(3, add(add(year, 4900), a) / 100) / 4;
+    const std::int32_t ju = sub(add(add(sub(day, 32075), term1), term2), term3);
 
     // Time of day and reference in binary32, one rounding per step in this order: the sum with the day
     // number rounds the time of day to the precision of ju (a quarter day for present-day dates).

@@ -38,6 +38,27 @@ TEST(JulianDay, DateAtMidnightIsItsDayNumber)
     }
 }
 
+TEST(JulianDay, DayNumberArithmeticWrapsAtThirtyTwoBits)
+{
+    // Far years overflow the products of the day number; each operation wraps at 32 bits, so a point-source
+    // record dated in such a year falls on the side of the seed day that the wrapped value gives. The
+    // wrapped day numbers (-341535763, ...) then round to binary32 in the time-of-day steps.
+    const DayCase cases[] = {
+        {2000000, 1, 1, 0, 0, 0, -341535776},
+        {1500000, 6, 15, 0, 0, 0, -524156864},
+        {1469000, 1, 1, 0, 0, 0, -535479520},
+        {-2000000, 1, 1, 0, 0, 0, 344977888},
+        {2147483647, 12, 31, 0, 0, 0, -519043712},
+        // The wrapped day number then takes the same binary32 steps as any other.
+        {2000000, 1, 1, 0, 0, 2456659, -343992448},
+        {-2000000, 1, 1, 0, 0, 2456659, 342521216},
+    };
+    for (const DayCase& c : cases) {
+        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
+            << c.year << "-" << c.month << "-" << c.day << " reference " << c.jul0;
+    }
+}
+
 TEST(JulianDay, TimeOfDayRoundsToQuarterDaysAfterTheSeedDate)
 {
     constexpr std::int32_t seed = 2453372;  // 2005-01-01
