@@ -104,6 +104,18 @@ TEST(DerivationDeathTest, ColumnOutsideTheRecordEndsTheRun)
          "Subscript 14 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
         {"chlorophyll column beyond the record", [] { ichla1 = 20; },
          "Subscript 20 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        // With two bad columns the earlier step's reference is the one reported.
+        {"temperature before chlorophyll", [] { itemp = 21; ichla1 = 20; },
+         "Subscript 21 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"chlorophyll before the runoff loads", [] { ichla1 = 20; ibodpero1 = 22; },
+         "Subscript 20 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"runoff loads before the reach nutrients", [] { itsspero = 22; inh4 = -1; },
+         "Subscript 22 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        // Without the runoff depth column, a conversion references its load column before the depth.
+        {"load column before the absent depth", [] { iperoflow = 0; ibodpero1 = 22; },
+         "Subscript 22 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
+        {"absent depth after a valid load column", [] { iperoflow = 0; },
+         "Subscript 0 is out of range for dimension 1 for array \n\\? TALV_DATA with bounds 1:13"},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(
