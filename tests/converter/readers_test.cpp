@@ -149,6 +149,40 @@ TEST_F(ReadersTest, ReaderFloorsTheRunoffDepthAndSetsTheTimeAxis)
     EXPECT_EQ(j, 2);
 }
 
+TEST_F(ReadersTest, ReaderTakesEveryFileByPosition)
+{
+    // File 2 starts one day later and writes its basin number with a point: it is read line for line beside
+    // file 1, and the time axis ends with its days.
+    std::string first = header20();
+    std::string second = header20();
+    for (int d = 5; d <= 7; ++d) {
+        first += "1 2005 1 " + std::to_string(d) + " 0 0 0.5 1.0\r\n";
+        second += "12.0 2005 1 " + std::to_string(d + 1) + " 0 0 0.25 2.0\r\n";
+    }
+    second += "12.0 2005 1 9 0 0 9.0 9.0\r\n";  // beyond the lines of file 1: never read
+    set_talv_store(2);
+    fil(1).set_trim_nul(write_file("basin1.OUT", first));
+    fil(2).set_trim_nul(write_file("basin2.OUT", second));
+    const std::string field{fil(2).view()};
+    textio::open(units::log, write_file("Debug.log", ""), textio::Status::unknown);
+    testing::internal::CaptureStdout();
+    scan_first_talv_file();
+    read_talv_files();
+    const std::string out = testing::internal::GetCapturedStdout();
+    textio::close(units::log);
+
+    EXPECT_EQ(iskip, 20);
+    EXPECT_EQ(counter, 3);
+    for (std::int32_t k = 1; k <= 3; ++k) {
+        EXPECT_EQ(jul(k), static_cast<float>(k)) << "time step " << k;
+        EXPECT_EQ(pero(1, k), 0.5f) << "time step " << k;
+        EXPECT_EQ(pero(2, k), 0.25f) << "time step " << k;
+        EXPECT_EQ(tpo4(2, k), opo4_part * 2.0f) << "time step " << k;
+    }
+    // The last line shows the first 60 of the 80 stored characters of the name.
+    EXPECT_TRUE(out.ends_with("File: " + field.substr(0, 60) + " Processed\r\n")) << out;
+}
+
 TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
 {
     const std::string csv =
@@ -199,6 +233,66 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
 }
 
 using ReadersDeathTest = ReadersTest;
+
+TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
+{
+    // Each row: the two TALV output files, the point-source file when one is listed, and the report.
+    struct Case {
+        const char* what;
+        std::string talv1, talv2;
+        bool csv_listed;
+        std::string csv, report;
+    };
+    const std::string header = header20();
+    const std::string record = "1 2005 1 5 0 0 0.5 1.0\r\n";
+    const std::string past_end = "Attempt to read past end of file\r\n\\? READ\\(UNIT=";
+    const std::string illegal = "Illegal character in numeric input\r\n\\? READ\\(UNIT=";
+    const std::string csv_head = "index,year,month,day,hour,min,value\r\n1,2014,1,1,0,0,0.5\r\n";
+    const Case cases[] = {
+        {"first file shorter than its header", header.substr(0, header.rfind("header")), "", false, "",
+         past_end + "22,"},
+        {"basin number with a point in the first file", header + "1.0 2005 1 5 0 0 0.5 1.0\r\n", "", false, "",
+         illegal + "22,"},
+        {"empty line after the last record of the first file", header + record + "\r\n", "", false, "",
+         past_end + "22,"},
+        {"a value that is no number in file 2", header + record, header + "1 2005 1 5 0 0 x 1.0\r\n", false, "",
+         illegal + "2,"},
+        {"file 2 shorter than file 1", header + record + record, header + record, false, "", past_end + "2,"},
+        {"empty point-source file", header + record, header + record, true, "", past_end + "1,"},
+        {"empty line after the last point-source record", header + record, header + record, true,
+         csv_head + "\r\n", past_end + "1,"},
+        {"second heading line in a point-source file", header + record, header + record, true,
+         csv_head + "index,year,month,day,hour,min,value\r\n", illegal + "1,"},
+        {"hour with a point in a point-source file", header + record, header + record, true,
+         csv_head + "1,2014,1,2,0.5,0,0.5\r\n", illegal + "1,"},
+    };
+    for (const Case& c : cases) {
+        const std::string p1 = write_file("basin1.OUT", c.talv1);
+        const std::string p2 = write_file("basin2.OUT", c.talv2);
+        const std::string p3 = write_file("plant.csv", c.csv);
+        const std::string log = write_file("Debug.log", "");
+        EXPECT_EXIT(
+            {
+                set_talv_store(2);
+                if (c.csv_listed) {
+                    ncf = 1;
+                    numfiles = 3;
+                    allocate_tables(num_talv_data, numfiles);
+                    allocate_series(numfiles, iroflow);
+                    fil(3).set_as_read(p3);
+                }
+                fil(1).set_trim_nul(p1);
+                fil(2).set_trim_nul(p2);
+                textio::open(units::log, log, textio::Status::unknown);
+                scan_first_talv_file();
+                read_talv_files();
+                read_csv_files();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(255), c.report)
+            << c.what;
+    }
+}
 
 TEST_F(ReadersDeathTest, NinetyFiveHundredAndFirstPointOfOneIndexEndsTheRun)
 {
