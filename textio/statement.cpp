@@ -110,6 +110,12 @@ Statement begin_read(int unit, const Layout& layout)
     return Statement{&begin(unit, Op::read, &layout)};
 }
 
+void write_formed_record(int unit, std::string_view record)
+{
+    detail::Connection& c = detail::connection_for_statement(unit, Op::write);
+    detail::write_record(c, record.data(), record.size(), unit);
+}
+
 void Statement::put(std::int32_t value)
 {
     detail::StatementState& s = *state_;

@@ -92,6 +92,10 @@ Statement begin_read(int unit);
 /// Begins a fixed-layout read governed by `layout`; reads the next record.
 Statement begin_read(int unit, const Layout& layout);
 
+/// Writes `record` as one finished record on `unit`: for a record the caller formed with the field functions,
+/// the same bytes and the same failures as a fixed-layout write of those fields, without the layout walk.
+void write_formed_record(int unit, std::string_view record);
+
 /// One free-form write statement with all its items.
 template <class... Items>
 void write(int unit, const Items&... items)

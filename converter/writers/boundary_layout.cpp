@@ -2,6 +2,7 @@
 #include "converter/writers/boundary_layout.h"
 
 #include <bit>
+#include <cstring>
 
 #include "converter/store/units.h"
 #include "converter/writers/writers.h"
@@ -25,8 +26,6 @@ const textio::Layout quoted_name_layout{"(i7,10X,'\"',A80,'\"')"};
 const textio::Layout pairs_file_layout{"(i7,'       # Pairs File:',A128)"};
 const textio::Layout constant_count_layout{"(i7,'       # of Pairs')"};
 const textio::Layout pair_layout{"(2f20.8)"};
-// A pair whose time column is the ready F20.8 field of time_field(): the same bytes as pair_layout.
-const textio::Layout timed_pair_layout{"(A20,f20.8)"};
 const textio::Layout segment_table_layout{"(I4,5x,I4,5X,A80)"};
 
 constexpr std::string_view scale_factors{"1.000000      1.000000  Boundary Scale & Conversion Factors"};
@@ -54,13 +53,18 @@ void write_count_record(CountForm form, std::int32_t count, std::int32_t k)
 void write_talv_series(Array2<float>& series, const float* multiplier, CountForm form, std::int32_t k)
 {
     write_count_record(form, counter, k);
+    // Each pair record is formed in place, the bytes of pair_layout: the ready F20.8 text of the time, then
+    // the F20.8 field of the value.
+    char record[40];
     for (j = 1; j <= counter; ++j) {
         const std::string_view time = time_field(j);
         float value = series(k, j);
         if (multiplier != nullptr) {
             value = *multiplier * value;
         }
-        textio::write_layout(units::boundary, timed_pair_layout, time, value);
+        std::memcpy(record, time.data(), 20);
+        textio::format_fixed_field(record + 20, 20, 8, value);
+        textio::write_formed_record(units::boundary, {record, sizeof record});
     }
 }
 
