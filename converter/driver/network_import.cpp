@@ -23,7 +23,9 @@ void write_network_import_file()
     static const textio::Layout ic_layout{"('  IC:')"};
 
     constexpr int unit = units::network;
-    textio::open(unit, pname.trimmed(), textio::Status::unknown);
+    // The whole stored field goes to the open: an empty project name (the field begins with its end mark)
+    // makes the open ask for the file name on the console.
+    textio::open(unit, pname.view(), textio::Status::unknown);
     textio::write_layout(unit, sys_layout);
     textio::write_layout(unit, seg_layout);
     textio::write_layout(unit, path_layout);
