@@ -1,10 +1,13 @@
-// The temperature writer on a hand-built store: real fields near rounding edges, wide segment numbers, and a
-// time axis of one step.
+// The writers on hand-built stores: real fields near rounding edges, wide segment numbers, a time axis of one
+// step, the flow factors in their binary32 order, the Detrital Carbon multiplier gate, and the record layout
+// of every boundary file as a reader walks it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -41,8 +44,9 @@ void build_store(const std::vector<float>& values, const std::vector<std::int32_
     }
 }
 
-// Runs temp_out in a scratch folder and returns the boundary file's lines without their CR LF.
-std::vector<std::string> run_temp_out()
+// Runs `writer` in a scratch folder (the diagnostic log open there) and returns the lines of `file` without
+// their CR LF.
+std::vector<std::string> run_writer(const std::function<void()>& writer, const char* file)
 {
     char home[4096];
     EXPECT_NE(getcwd(home, sizeof home), nullptr);
@@ -50,8 +54,11 @@ std::vector<std::string> run_temp_out()
     EXPECT_NE(mkdtemp(folder), nullptr);
     EXPECT_EQ(chdir(folder), 0);
     boundfile.set_trim_nul("unit.bnd");
-    temp_out();
-    std::ifstream in{"unit.bnd", std::ios::binary};
+    flowfile.set_trim_nul("unit.flw");
+    textio::open(units::log, "Debug.log", textio::Status::unknown);
+    writer();
+    textio::close(units::log);
+    std::ifstream in{file, std::ios::binary};
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> lines;
@@ -61,10 +68,17 @@ std::vector<std::string> run_temp_out()
         line.pop_back();
         lines.push_back(line);
     }
-    std::remove("unit.bnd");
+    for (const char* name : {"unit.bnd", "unit.flw", "Debug.log"}) {
+        std::remove(name);
+    }
     EXPECT_EQ(chdir(home), 0);
     rmdir(folder);
     return lines;
+}
+
+std::vector<std::string> run_temp_out()
+{
+    return run_writer(temp_out, "unit.bnd");
 }
 
 TEST(TempOut, PairValuesNearRoundingEdges)
@@ -136,6 +150,229 @@ TEST(TempOut, SegmentNumbersWiderThanTheirFieldShowAsterisks)
     }
     // Systems 1 and 4 copy the reach file's one step; systems 2, 3 and 5 hold constant series.
     EXPECT_EQ(lines.size(), 1 + 2 * (3 + std::size(rows) * 3) + 3 * (3 + std::size(rows) * 4));
+}
+
+// Flow factors: the land-runoff value is (0.042 * pero) * 0.02831 and the reach value 0.02831 * roflow, each
+// product rounded to binary32 in that order. The values are chosen so that another grouping, or the factors
+// taken as double constants, change the printed digits.
+TEST(WriteFlows, FactorsInTheirBinary32Order)
+{
+    struct Row {
+        float stored;
+        const char* land_runoff;  // (0.042 * v) * 0.02831; 0.042 * (v * 0.02831) differs where noted
+        const char* reach;        // 0.02831 * v; with 0.02831 as a double constant differs where noted
+    };
+    const Row rows[] = {
+        {100.0f, "          0.11890200", "          2.83100000"},
+        {4612.5f, "          5.48435440", "        130.57990000"},    // other grouping: 5.48435500
+        {857.875f, "          1.02003100", "         24.28644100"},   // other grouping: 1.02003040
+        {70736.5f, "         84.10711000", "       2002.55040000"},  // double constant: 2002.55020000
+        {7.125f, "          0.00847177", "          0.20170880"},     // double constant: 0.20170874
+        {-2.5f, "         -0.00297255", "         -0.07077500"},
+        {1.0e-10f, "          0.00000000", "          0.00000000"},
+    };
+    const auto steps = static_cast<std::int32_t>(std::size(rows));
+    iperoflow = 1;
+    iroflow = 1;
+    itemp = 0;
+    allocate_tables(1, 2);
+    allocate_series(2, iroflow);
+    fil(1).set_trim_nul("land.OUT");
+    fil(2).set_trim_nul("reach.OUT");
+    typ(0) = 5;
+    typ(1) = 0;
+    typ(2) = 1;
+    counter = steps;
+    for (std::int32_t n = 1; n <= steps; ++n) {
+        jul(n) = static_cast<float>(n);
+        pero(1, n) = rows[static_cast<std::size_t>(n - 1)].stored;
+        roflow(2, n) = rows[static_cast<std::size_t>(n - 1)].stored;
+    }
+    numflows = 2;
+    allocate_flow_table(numflows);
+    flowindex(1) = 1;
+    flowindex(2) = 2;
+    const std::vector<std::string> lines = run_writer(write_flows, "unit.flw");
+    // Five heading records, then flow 1 (title, count, pairs) and flow 2.
+    ASSERT_GT(lines.size(), 5u + 2u * (2u + std::size(rows)));
+    EXPECT_EQ(lines[6], "      7       PERO Flow: ");
+    const std::size_t reach_at = 7 + std::size(rows);
+    EXPECT_EQ(lines[reach_at + 1], "      7       Reach Flow: ");
+    for (std::size_t n = 0; n < std::size(rows); ++n) {
+        EXPECT_EQ(lines[7 + n].substr(20), rows[n].land_runoff) << "land-runoff row " << n;
+        EXPECT_EQ(lines[reach_at + 2 + n].substr(20), rows[n].reach) << "reach row " << n;
+    }
+}
+
+// The Detrital Carbon system is PON times poc_mult while poc_mult > 0.0, one binary32 product per pair; at 0.0,
+// -0.0 or below every boundary holds the constant 0.0. The Detrital Nitrogen system keeps the PON series.
+TEST(MaOut, DetritalCarbonMultiplierGate)
+{
+    struct Row {
+        float multiplier;
+        bool copies;
+        const char* first;  // value column of the first pair of system 12
+    };
+    const Row rows[] = {
+        {2.5f, true, "          0.75000000"},
+        {3.0f, true, "          0.90000003"},
+        {1.0e-30f, true, "          0.00000000"},
+        {0.0f, false, "          0.00000000"},
+        {-0.0f, false, "          0.00000000"},
+        {-1.0f, false, "          0.00000000"},
+    };
+    for (const Row& row : rows) {
+        iperoflow = 0;
+        iroflow = 0;
+        itemp = 0;
+        allocate_tables(1, 1);
+        allocate_series(1, iroflow);
+        fil(1).set_trim_nul("reach.OUT");
+        typ(0) = 5;
+        typ(1) = 1;
+        counter = 2;
+        jul(1) = 0.0f;
+        jul(2) = 1.0f;
+        pon1(1, 1) = 0.3f;
+        pon1(1, 2) = 0.7f;
+        numseg = 1;
+        seg(1) = 4;
+        f_bound(1) = 1;
+        poc_mult = row.multiplier;
+        debug = false;
+        const std::vector<std::string> lines = run_writer(
+            [] {
+                ma_out();
+                textio::close(units::boundary);
+            },
+            "unit.bnd");
+        std::size_t carbon = 0;
+        while (carbon < lines.size() && lines[carbon] != "  Detrital Carbon (mg/L)") {
+            ++carbon;
+        }
+        ASSERT_LT(carbon + 12, lines.size()) << "multiplier " << row.multiplier;
+        EXPECT_EQ(lines[carbon + 3], "      4       Boundary Segment Number");
+        if (row.copies) {
+            EXPECT_EQ(lines[carbon + 4].substr(0, 18), "      2          \"") << "multiplier " << row.multiplier;
+        } else {
+            EXPECT_EQ(lines[carbon + 4], "      2       # of Pairs") << "multiplier " << row.multiplier;
+        }
+        EXPECT_EQ(lines[carbon + 5], std::string{"          0.00000000"} + row.first) << "multiplier " << row.multiplier;
+        // System 13 follows the two pairs and still holds the stored PON.
+        EXPECT_EQ(lines[carbon + 7], "  Detrital Nitrogen (PON) (mg/L)");
+        EXPECT_EQ(lines[carbon + 11].substr(0, 18), "      2          \"");
+        EXPECT_EQ(lines[carbon + 12], "          0.00000000          0.30000001");
+    }
+}
+
+// Walks a boundary file as a reader does: the system count, then per system its title, the boundary count, the
+// scale factors and per boundary its segment record and exactly one series whose count says how many pairs
+// follow; every record kind has its length. Returns the titles in file order.
+std::vector<std::string> walk_boundary_file(const std::vector<std::string>& lines, std::size_t systems,
+                                            std::string_view count_suffix_of_source)
+{
+    std::vector<std::string> titles;
+    std::size_t at = 0;
+    auto next = [&]() -> const std::string& {
+        static const std::string end_of_file;
+        return at < lines.size() ? lines[at++] : end_of_file;
+    };
+    EXPECT_EQ(next().size(), 75u);
+    for (std::size_t s = 0; s < systems; ++s) {
+        const std::string& title = next();
+        EXPECT_EQ(title.substr(0, 2), "  ") << title;
+        titles.push_back(title);
+        const std::string& boundaries = next();
+        EXPECT_EQ(boundaries.size(), 32u) << title;
+        EXPECT_EQ(next().size(), 60u) << title;
+        const std::int32_t count = std::stoi(boundaries.substr(0, 5));
+        for (std::int32_t b = 0; b < count; ++b) {
+            const std::string& segment = next();
+            EXPECT_EQ(segment.size(), 37u) << title;
+            EXPECT_NE(segment.find("Boundary Segment Number"), std::string::npos) << title << ": " << segment;
+            const std::string& series = next();
+            const bool constant = series == "      2       # of Pairs";
+            if (!constant) {
+                EXPECT_NE(series.find(count_suffix_of_source), std::string::npos) << title << ": " << series;
+                EXPECT_EQ(series.size(), count_suffix_of_source == "# Pairs File:" ? 155u : 99u) << title;
+            }
+            const std::int32_t pairs = std::stoi(series.substr(0, 7));
+            for (std::int32_t n = 0; n < pairs; ++n) {
+                EXPECT_EQ(next().size(), 40u) << title << " boundary " << b;
+            }
+        }
+    }
+    EXPECT_EQ(at, lines.size()) << "records after the last system";
+    return titles;
+}
+
+// Every boundary kind in one store: land-runoff, reach, point-source with and without points, no file, and a
+// TALV file of conversion type 7, which gets one constant series like a boundary without a file.
+TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
+{
+    iperoflow = 0;
+    iroflow = 0;
+    itemp = 1;
+    ichla1 = 1;
+    allocate_tables(1, 5);
+    allocate_series(5, iroflow);
+    fil(1).set_trim_nul("land.OUT");
+    fil(2).set_trim_nul("reach.OUT");
+    fil(3).set_trim_nul("seven.OUT");
+    fil(4).set_as_read("points.csv");
+    fil(5).set_as_read("empty.csv");
+    typ(0) = 5;
+    typ(1) = 0;
+    typ(2) = 1;
+    typ(3) = 7;
+    typ(4) = 2;
+    typ(5) = 2;
+    counter = 3;
+    for (std::int32_t n = 1; n <= counter; ++n) {
+        jul(n) = static_cast<float>(n - 1);
+    }
+    for (std::int32_t c = 1; c <= csv_variables; ++c) {
+        jmax(4, c) = 2;
+        csv_values(c)(4, 1) = 1.5f;
+        csv_values(c)(4, 2) = 2.5f;
+        csv_days(c)(4, 1) = 4.0f;
+        csv_days(c)(4, 2) = 9.0f;
+    }
+    numseg = 6;
+    for (std::int32_t n = 1; n <= numseg; ++n) {
+        seg(n) = 10 * n;
+        f_bound(n) = n - 1;
+    }
+    poc_mult = 2.0f;
+    debug = true;
+    struct Writer {
+        std::function<void()> run;
+        std::size_t systems;
+        std::string_view source_count;
+        std::size_t constant_series;  // boundaries without data of their own, over all systems
+    };
+    const Writer writers[] = {
+        // Per series-fed system: file 0, type 7 and the empty point-source file; plus constant systems.
+        {eutro_out, 16, "          \"", 13 * 3 + 3 * 6},
+        {temp_out, 5, "# Pairs File:", 2 * 3 + 3 * 6},
+        {[] {
+             ma_out();
+             textio::close(units::boundary);
+         },
+         28, "          \"", 14 * 3 + 14 * 6},
+    };
+    for (const Writer& writer : writers) {
+        const std::vector<std::string> lines = run_writer(writer.run, "unit.bnd");
+        const std::vector<std::string> titles = walk_boundary_file(lines, writer.systems, writer.source_count);
+        EXPECT_EQ(titles.size(), writer.systems);
+        std::size_t constants = 0;
+        for (const std::string& line : lines) {
+            constants += line == "      2       # of Pairs" ? 1 : 0;
+        }
+        EXPECT_EQ(constants, writer.constant_series) << writer.systems << " systems";
+    }
+    ichla1 = 0;
+    itemp = 0;
 }
 
 }  // namespace
