@@ -13,3 +13,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALV_SANITIZE=O
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Each fuzz target briefly (skipped with a message when clang or its fuzzer runtime is missing; see README).
+FUZZ_IF_AVAILABLE=1 fuzz/run "${FUZZ_SECONDS:-20}"
