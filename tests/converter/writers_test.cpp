@@ -375,4 +375,61 @@ TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
     itemp = 0;
 }
 
+// The standard writer's Chla 1 system copies series only while ichla1 is not 0 (a negative column copies too);
+// a boundary without a file holds 1.0, a point-source file without chlorophyll points 0.0.
+TEST(EutroOut, ChlaOneGateOnItsColumn)
+{
+    struct Row {
+        std::int32_t column;
+        const char* talv;    // series record after the TALV boundary's segment record
+        const char* points;  // after the segment record of the file without chlorophyll points
+    };
+    const Row rows[] = {
+        {0, "      2       # of Pairs", "      2       # of Pairs"},
+        {1, "      2          \"land.OUT", "      2       # of Pairs"},
+        {-1, "      2          \"land.OUT", "      2       # of Pairs"},
+    };
+    for (const Row& row : rows) {
+        iperoflow = 0;
+        iroflow = 0;
+        itemp = 0;
+        allocate_tables(1, 2);
+        allocate_series(2, iroflow);
+        fil(1).set_trim_nul("land.OUT");
+        fil(2).set_as_read("plant.csv");
+        typ(0) = 5;
+        typ(1) = 0;
+        typ(2) = 2;
+        counter = 2;
+        jul(1) = 0.0f;
+        jul(2) = 1.0f;
+        chla1(1, 1) = 3.5f;
+        chla1(1, 2) = 4.5f;
+        jmax(2, 1) = 1;
+        numseg = 3;
+        for (std::int32_t n = 1; n <= numseg; ++n) {
+            seg(n) = n;
+            f_bound(n) = n - 1;
+        }
+        ichla1 = row.column;
+        const std::vector<std::string> lines = run_writer(eutro_out, "unit.bnd");
+        std::size_t chla = 0;
+        while (chla < lines.size() && lines[chla] != "  Chla 1") {
+            ++chla;
+        }
+        ASSERT_LT(chla + 14, lines.size()) << "column " << row.column;
+        // Boundary 1, no file: the constant 1.0 whatever the column.
+        EXPECT_EQ(lines[chla + 4], "      2       # of Pairs");
+        EXPECT_EQ(lines[chla + 5], "          0.00000000          1.00000000");
+        EXPECT_EQ(lines[chla + 8].substr(0, std::string_view{row.talv}.size()), row.talv) << "column " << row.column;
+        const std::string second = row.column == 0 ? "          1.00000000          1.00000000"
+                                                   : "          1.00000000          4.50000000";
+        EXPECT_EQ(lines[chla + 10], second) << "column " << row.column;
+        EXPECT_EQ(lines[chla + 12], row.points) << "column " << row.column;
+        const std::string points_value = row.column == 0 ? "1.00000000" : "0.00000000";
+        EXPECT_EQ(lines[chla + 13].substr(30), points_value) << "column " << row.column;
+    }
+    ichla1 = 0;
+}
+
 }  // namespace
