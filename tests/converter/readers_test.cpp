@@ -232,6 +232,21 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
     }
 }
 
+TEST(PointSourceArrays, EachVariableIndexSelectsItsValueAndDayArray)
+{
+    const char* const names[][2] = {
+        {"CSV_NH4", "JULNH"},     {"CSV_NOX", "JULNO"},     {"CSV_DON", "JULDON"},     {"CSV_PON", "JULPON"},
+        {"CSV_PO4", "JULPO"},     {"CSV_DOP", "JULDOP"},    {"CSV_POP", "JULPOP"},     {"CSV_DO", "JULDO"},
+        {"CSV_BODU1", "JULBOD1"}, {"CSV_BODU2", "JULBOD2"}, {"CSV_BODU3", "JULBOD3"},  {"CSV_TSS", "JULTSS"},
+        {"CSV_CHLA1", "JULCHLA1"}, {"CSV_CHLA2", "JULCHLA2"}, {"CSV_CHLA3", "JULCHLA3"}, {"CSV_TEMP", "JULTEMP"},
+        {"CSV_FLOW", "JULFLOW"},
+    };
+    for (std::int32_t c = 1; c <= csv_variables; ++c) {
+        EXPECT_EQ(csv_values(c).name(), names[c - 1][0]) << "variable index " << c;
+        EXPECT_EQ(csv_days(c).name(), names[c - 1][1]) << "variable index " << c;
+    }
+}
+
 using ReadersDeathTest = ReadersTest;
 
 TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
