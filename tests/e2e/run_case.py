@@ -8,8 +8,14 @@ A case folder holds:
   expected/stderr   failure report (absent: must be empty); the token {LINE} matches a source line number
   expected/status   exit status in decimal
   expected/files/   every file the run writes or changes, by name
+  modes             optional: lines "<octal mode> <name>" applied to input files after copying; run as root,
+                    the binary then runs as the unprivileged user nobody, so that a read-only file is
+                    read-only to it too
+  posix_only        optional, empty: the case sets up a fault of the POSIX file system (/dev/full, modes) and
+                    is skipped when a launcher runs the binary
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
+A symbolic link among the input files (e.g. to /dev/full) is compared as the link, never followed.
 
 The environment variable TALV_E2E_LAUNCHER, when set, names a program (with its arguments, split as by a shell)
 that runs the binary, e.g. "wine64" for the Windows build; the same cases then compare the same bytes.
@@ -54,22 +60,52 @@ def snapshot(folder: str) -> dict:
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
-            files[os.path.relpath(path, folder)] = read(path)
+            if os.path.islink(path):
+                files[os.path.relpath(path, folder)] = b"symbolic link to " + os.readlink(path).encode()
+            else:
+                files[os.path.relpath(path, folder)] = read(path)
     return files
+
+
+def apply_modes(case: str, work: str):
+    """Sets the modes the case asks for; returns a function that drops root for the run, or None."""
+    modes_path = os.path.join(case, "modes")
+    if not os.path.exists(modes_path):
+        return None
+    for line in read(modes_path).decode().splitlines():
+        if line.strip():
+            mode, name = line.split(None, 1)
+            os.chmod(os.path.join(work, name), int(mode, 8))
+    if os.geteuid() != 0:
+        return None
+    # Root ignores the permission bits: the run goes to the user nobody, who may write the folder itself.
+    os.chmod(work, 0o777)
+
+    def drop_root():
+        os.setgroups([])
+        os.setgid(65534)
+        os.setuid(65534)
+
+    return drop_root
 
 
 def main() -> int:
     binary, case = sys.argv[1], sys.argv[2]
+    if os.path.exists(os.path.join(case, "posix_only")) and os.environ.get("TALV_E2E_LAUNCHER"):
+        print(f"skipped {os.path.basename(case)}: a POSIX file-system fault, not set up through a launcher")
+        return 0
     failures = []
     with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work:
         input_dir = os.path.join(case, "input")
         if os.path.isdir(input_dir):
             shutil.copytree(input_dir, work, dirs_exist_ok=True, symlinks=True)
+        drop_root = apply_modes(case, work)
         before = snapshot(work)
         stdin_path = os.path.join(case, "stdin")
         stdin = read(stdin_path) if os.path.exists(stdin_path) else b""
         launcher = shlex.split(os.environ.get("TALV_E2E_LAUNCHER", ""))
-        run = subprocess.run(launcher + [binary], cwd=work, input=stdin, capture_output=True, timeout=120)
+        run = subprocess.run(launcher + [binary], cwd=work, input=stdin, capture_output=True, timeout=120,
+                             preexec_fn=drop_root)
         after = snapshot(work)
 
         expected = os.path.join(case, "expected")
