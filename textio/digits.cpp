@@ -45,6 +45,15 @@ constexpr std::array<double, table_size> power_table{make_power_table()};
 
 constexpr std::uint64_t significand_mask{(std::uint64_t{1} << 52) - 1};
 
+// The two digits of 0..99, tens first.
+constexpr std::array<std::array<std::uint8_t, 2>, 100> digit_pairs{[] {
+    std::array<std::array<std::uint8_t, 2>, 100> pairs{};
+    for (std::size_t n{0}; n < 100; ++n) {
+        pairs[n] = {static_cast<std::uint8_t>(n / 10), static_cast<std::uint8_t>(n % 10)};
+    }
+    return pairs;
+}()};
+
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
@@ -124,8 +133,8 @@ DigitString digit_string(float value, int p)
     const std::uint32_t lower{eight % 10000};
     const std::uint32_t quarters[4]{upper / 100, upper % 100, lower / 100, lower % 100};
     for (std::size_t n{0}; n < 4; ++n) {
-        ds.digits[2 * n] = static_cast<std::uint8_t>(quarters[n] / 10);
-        ds.digits[2 * n + 1] = static_cast<std::uint8_t>(quarters[n] % 10);
+        ds.digits[2 * n] = digit_pairs[quarters[n]][0];
+        ds.digits[2 * n + 1] = digit_pairs[quarters[n]][1];
     }
 
     round_digit_string(ds, p);
@@ -200,34 +209,66 @@ float text_to_real(std::string_view text)
     constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
     std::uint64_t mantissa{0};
     int scale{0};  // digits dropped before the point minus digits taken after it
-    for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-        if (mantissa <= limit) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-        } else {
-            ++scale;
+
+    // The common number has at most 18 digits before and after the point together: the mantissa then stays
+    // below 10^18, under the limit, so every digit is taken, and zeros after the point count only up to the
+    // last non-zero digit. Both runs of digits are accumulated directly.
+    std::size_t integer_end{pos};
+    while (integer_end < text.size() && is_digit(text[integer_end])) {
+        ++integer_end;
+    }
+    std::size_t fraction_begin{integer_end};
+    std::size_t fraction_end{integer_end};
+    if (integer_end < text.size() && text[integer_end] == '.') {
+        fraction_begin = integer_end + 1;
+        fraction_end = fraction_begin;
+        while (fraction_end < text.size() && is_digit(text[fraction_end])) {
+            ++fraction_end;
         }
     }
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        int pending_zeros{0};
-        bool full{mantissa > limit};
+    if ((integer_end - pos) + (fraction_end - fraction_begin) <= 18) {
+        for (; pos < integer_end; ++pos) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+        }
+        std::size_t last{fraction_end};
+        while (last > fraction_begin && text[last - 1] == '0') {
+            --last;
+        }
+        for (std::size_t q{fraction_begin}; q < last; ++q) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
+        }
+        scale = -static_cast<int>(last - fraction_begin);
+        pos = fraction_end;
+    } else {
         for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-            const int digit{text[pos] - '0'};
-            if (digit == 0) {
-                ++pending_zeros;
-                continue;
+            if (mantissa <= limit) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+            } else {
+                ++scale;
             }
-            // Zeros after the point count only when a non-zero digit follows them.
-            for (; pending_zeros > 0 && !full; --pending_zeros) {
-                mantissa = mantissa * 10;
-                --scale;
-                full = mantissa > limit;
-            }
-            pending_zeros = 0;
-            if (!full) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
-                --scale;
-                full = mantissa > limit;
+        }
+        if (pos < text.size() && text[pos] == '.') {
+            ++pos;
+            int pending_zeros{0};
+            bool full{mantissa > limit};
+            for (; pos < text.size() && is_digit(text[pos]); ++pos) {
+                const int digit{text[pos] - '0'};
+                if (digit == 0) {
+                    ++pending_zeros;
+                    continue;
+                }
+                // Zeros after the point count only when a non-zero digit follows them.
+                for (; pending_zeros > 0 && !full; --pending_zeros) {
+                    mantissa = mantissa * 10;
+                    --scale;
+                    full = mantissa > limit;
+                }
+                pending_zeros = 0;
+                if (!full) {
+                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
+                    --scale;
+                    full = mantissa > limit;
+                }
             }
         }
     }
