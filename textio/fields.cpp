@@ -26,6 +26,20 @@ char digit_char(const DigitString& ds, int n)
     return static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
 }
 
+// Writes digits first..last (first >= 1) of a digit string, 0 after the eighth; returns the end.
+char* put_digits(char* p, const DigitString& ds, int first, int last)
+{
+    int n{first};
+    for (; n <= last && n <= 8; ++n) {
+        *p++ = static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
+    }
+    if (n <= last) {
+        std::memset(p, '0', static_cast<std::size_t>(last - n + 1));
+        p += last - n + 1;
+    }
+    return p;
+}
+
 // Writes INF or NaN, "-" first when the sign bit is set, right-aligned in w columns.
 void format_special_field(char* out, int w, float x)
 {
@@ -88,13 +102,9 @@ void format_fixed_field(char* out, int w, int d, float x)
         if (negative) {
             *p++ = '-';
         }
-        for (int n{1}; n <= i; ++n) {
-            *p++ = digit_char(ds, n);
-        }
+        p = put_digits(p, ds, 1, i);
         *p++ = '.';
-        for (int n{i + 1}; n <= i + d; ++n) {
-            *p++ = digit_char(ds, n);
-        }
+        put_digits(p, ds, i + 1, i + d);
         return;
     }
 
@@ -144,9 +154,7 @@ void format_fixed_field(char* out, int w, int d, float x)
     *p++ = '.';
     fill(p, -i, '0');
     p += -i;
-    for (int n{1}; n <= d + i; ++n) {
-        *p++ = digit_char(ds, n);
-    }
+    put_digits(p, ds, 1, d + i);
 }
 
 void format_text_field(char* out, int w, std::string_view text)
