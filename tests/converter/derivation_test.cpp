@@ -1,4 +1,5 @@
 // The watershed series derivation on the worked record, and its column checks.
+#include <bit>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,67 @@ TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
     EXPECT_EQ(chla1(1, 1), 0.25f);
     // The phosphorus split of the total load is not used when the organic column is given.
     EXPECT_NE(pop_pero(1, 1), 6.6192522f);
+}
+
+// A land-runoff record whose splits show the order of the operations: every fraction and the BOD factor
+// multiply the converted concentration; applied to the load before the conversion they give other bits.
+// Columns: 1 runoff depth, 2 TN, 3 TP, 4-6 BOD 1-3, 7 organic N, 8 organic P; with `organic` the organic
+// columns are given, otherwise the organic splits come from TN and TP.
+void set_split_record(bool organic)
+{
+    num_talv_data = 8;
+    allocate_tables(num_talv_data, 1);
+    for (std::int32_t* p : {&itn, &itp, &inh4, &ino3, &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2, &ibod3,
+                            &ichla1, &ichla2, &ichla3, &isolid1, &itemp, &iroflow, &inh4pero, &ino3pero,
+                            &iopo4pero, &itsspero}) {
+        *p = 0;
+    }
+    itn = 2, itp = 3, iperoflow = 1, itnpero = 2, itppero = 3;
+    ibodpero1 = 4, ibodpero2 = 5, ibodpero3 = 6;
+    iorgnpero = organic ? 7 : 0;
+    iorgppero = organic ? 8 : 0;
+    allocate_series(1, iroflow);
+    nh4_part = 0.13f, no3_part = 0.47f, don_part = 0.21f, pon_part = 0.19f;
+    opo4_part = 0.37f, dop_part = 0.33f, pop_part = 0.29f;
+    fratio = 1.7f;
+    const float record[] = {7.32f, 7.86f, 1.1f, 3.34f, 8.02f, 9.67f, 1.57f, 5.75f};
+    for (std::int32_t k = 1; k <= 8; ++k) {
+        talv_data(k) = record[k - 1];
+    }
+    j = 1;
+    i = 1;
+}
+
+TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
+{
+    struct Bits {
+        const char* name;
+        Array2<float>* series;
+        std::uint32_t bits;
+    };
+    const Bits from_totals[] = {
+        {"bod1_pero", &bod1_pero, 0x405B11CB}, {"bod2_pero", &bod2_pero, 0x410381DF},
+        {"bod3_pero", &bod3_pero, 0x411E9023}, {"tnh4_pero", &tnh4_pero, 0x3F1DB169},
+        {"tno3_pero", &tno3_pero, 0x400E87BD}, {"topo4_pero", &topo4_pero, 0x3E7B3F3C},
+        {"pon_pero", &pon_pero, 0x3F667973},   {"don_pero", &don_pero, 0x3F7EBC20},
+        {"pop_pero", &pop_pero, 0x3E44EC5F},   {"dop_pero", &dop_pero, 0x3E6015CE},
+    };
+    set_split_record(false);
+    derive_watershed_series();
+    for (const Bits& b : from_totals) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the totals";
+    }
+
+    const Bits from_organic[] = {
+        {"orgn_pero", &orgn_pero, 0x3F724BC5}, {"orgp_pero", &orgp_pero, 0x405DD8F1},
+        {"pon_pero", &pon_pero, 0x3E38251B},   {"don_pero", &don_pero, 0x3E4B8753},
+        {"pop_pero", &pop_pero, 0x3F80ABE8},   {"dop_pero", &dop_pero, 0x3F926B58},
+    };
+    set_split_record(true);
+    derive_watershed_series();
+    for (const Bits& b : from_organic) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the organic loads";
+    }
 }
 
 TEST(DerivationDeathTest, ColumnOutsideTheRecordEndsTheRun)
