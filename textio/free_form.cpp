@@ -198,16 +198,17 @@ void scan_unquoted(StatementState& s, bool text_target, bool allow_repeat, bool 
             break;
         }
         if (c == '*' && allow_repeat) {
-            // The characters before the star count the targets that take the value after it.
-            std::int64_t count = 0;
+            // The characters before the star count the targets that take the value after it; any character
+            // counts as if it were a digit, in 32-bit arithmetic that wraps round.
+            std::uint32_t count = 0;
             for (std::size_t i = start; i < s.pos; ++i) {
-                count = count * 10 + (s.text[i] - '0');
-                count = std::clamp<std::int64_t>(count, -1, 1LL << 40);
+                count = count * 10u + static_cast<std::uint32_t>(s.text[i] - '0');
             }
             ++s.pos;
             skip_to_value(s);
             scan_value(s, text_target, false);
-            s.repeats_left = count > 1 ? static_cast<int>(std::min<std::int64_t>(count - 1, 1 << 30)) : 0;
+            const auto signed_count = static_cast<std::int32_t>(count);
+            s.repeats_left = signed_count > 1 ? signed_count - 1 : 0;
             return;
         }
         ++s.pos;

@@ -227,6 +227,33 @@ TEST_F(FreeFormTest, LoneCommaAfterAValueThatEndedItsRecordGivesANulValue)
     EXPECT_EQ(c, unchanged_c);
 }
 
+TEST_F(FreeFormTest, RepeatCountOfCharactersOtherThanDigits)
+{
+    // Each character before the star counts as if it were a digit: ten times the count so far plus its code
+    // minus the code of "0", in 32-bit arithmetic; a count below 2 uses the value once.
+    const struct {
+        std::string record;
+        std::string stored;
+    } cases[] = {
+        {".A*x y z\n", "x y z "},  // (-2) * 10 + 17 = -3
+        {".a*x y z\n", "x x x "},  // (-2) * 10 + 49 = 29
+        {"2*x y z\n", "x x y "},
+        {"4294967298*x y z\n", "x x y "},  // wraps round to 2
+        {"4294967296*x y z\n", "x y z "},  // wraps round to 0
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.record);
+        give_input(row.record);
+        char text[3][2];
+        textio::Statement s = textio::begin_read(in_unit);
+        for (auto& t : text) {
+            s.get(std::span<char>{t});
+        }
+        s.end();
+        EXPECT_EQ(std::string(&text[0][0], 6), row.stored);
+    }
+}
+
 TEST_F(FreeFormTest, SlashEndsTheReadForEveryFurtherTarget)
 {
     give_input("C:/data/x.txt 5\n7\n");
