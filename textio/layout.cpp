@@ -438,7 +438,10 @@ void layout_get_text(StatementState& s, std::span<char> target)
         }
         return;
     }
-    std::memcpy(target.data(), field.data(), field.size());
+    // An empty field may have no storage behind it at all (a record of CRs only): nothing to copy then.
+    if (!field.empty()) {
+        std::memcpy(target.data(), field.data(), field.size());
+    }
     std::memset(target.data() + field.size(), ' ', length - field.size());
 }
 

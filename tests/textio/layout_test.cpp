@@ -305,6 +305,19 @@ TEST_F(LayoutTest, TextFieldsRead)
     }
 }
 
+TEST_F(LayoutTest, TextFieldOfARecordOfCarriageReturnsOnly)
+{
+    // The last line holds CRs only and no line end: an empty record, whose field fills the target with
+    // blanks (nothing is copied from the empty field).
+    static const textio::Layout layout{"(A132)"};
+    give_input("\r\r\r");
+    std::string target(512, '?');
+    textio::Statement s = textio::begin_read(in_unit, layout);
+    s.get(std::span<char>{target.data(), target.size()});
+    s.end();
+    EXPECT_EQ(target, std::string(512, ' '));
+}
+
 TEST_F(LayoutTest, IntegerFieldsAndReversionOnInput)
 {
     static const textio::Layout ints{"(2I5)"};
