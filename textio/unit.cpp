@@ -352,6 +352,16 @@ Connection& connection_for_statement(int unit, Op op)
 
 void write_record(Connection& c, const char* bytes, std::size_t size, int unit)
 {
+    // The common record on a disk file: it and its line end fit in the block without filling it.
+    if (c.disk && c.out.capacity() >= c.block_size && size < c.block_size &&
+        c.out_used + size + 2 < c.block_size) {
+        char* to = c.out.data() + c.out_used;
+        std::memcpy(to, bytes, size);
+        to[size] = '\r';
+        to[size + 1] = '\n';
+        c.out_used += size + 2;
+        return;
+    }
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         fail_io(msg_record_too_long, Op::write, unit);
     }
