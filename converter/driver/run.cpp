@@ -55,12 +55,9 @@ void read_control_file_name()
 
 void open_control_file()
 {
-    // A name that is empty (typed as '' or as a line beginning with "/") opens no file: the run takes the
-    // same abort as for a missing file rather than asking again.
-    istat = 1;
-    if (!controlfile.trimmed().empty()) {
-        textio::open(units::control, controlfile.trimmed(), textio::Status::old_file, istat);
-    }
+    // The whole stored field goes to the open: a name typed as '' (or a line beginning with "/") leaves the
+    // field beginning with its NUL, and the open then asks for the name on the console.
+    textio::open(units::control, controlfile.view(), textio::Status::old_file, istat);
     if (istat > 0) {
         textio::write(console, equals_line);
         textio::write(console, "    Can not Read Control File: ", controlfile.view());

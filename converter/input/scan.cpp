@@ -28,7 +28,7 @@ void scan_first_talv_file()
     if (nws <= 0) {
         return;
     }
-    textio::open(units::scan, fil(1).trimmed(), textio::Status::old_file, istat);
+    textio::open(units::scan, fil(1).view(), textio::Status::old_file, istat);
     iheader = num_talv_data + 18;
     if (istat != 0) {
         abort_scan("Could Not Open First TALV File to Count Lines");

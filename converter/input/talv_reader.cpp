@@ -37,7 +37,7 @@ void read_talv_files()
     for (j = 1; j <= last_file; ++j) {
         // File j is read on unit j; the log's unit is private, so file 99 keeps its own connection.
         const int unit = j;
-        textio::open(unit, fil(j).trimmed(), textio::Status::old_file);
+        textio::open(unit, fil(j).view(), textio::Status::old_file);
 
         // The same leading lines as in file 1: files are aligned line for line, not by date.
         const std::int32_t skip = iskip;

@@ -257,7 +257,6 @@ TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
         std::string talv1, talv2;
         bool csv_listed;
         std::string csv, report;
-        bool empty_name2 = false;  // file 2 named '' in the control file: no name is asked for
     };
     const std::string header = header20();
     const std::string record = "1 2005 1 5 0 0 0.5 1.0\r\n";
@@ -281,8 +280,6 @@ TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
          csv_head + "index,year,month,day,hour,min,value\r\n", illegal + "1,"},
         {"hour with a point in a point-source file", header + record, header + record, true,
          csv_head + "1,2014,1,2,0.5,0,0.5\r\n", illegal + "1,"},
-        {"empty name of file 2", header + record, header + record, false, "",
-         "Bad file specification\r\n\\? OPEN\\(UNIT=2,", true},
     };
     for (const Case& c : cases) {
         const std::string p1 = write_file("basin1.OUT", c.talv1);
@@ -300,7 +297,7 @@ TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
                     fil(3).set_as_read(p3);
                 }
                 fil(1).set_trim_nul(p1);
-                fil(2).set_trim_nul(c.empty_name2 ? "" : p2);
+                fil(2).set_trim_nul(p2);
                 textio::open(units::log, log, textio::Status::unknown);
                 scan_first_talv_file();
                 read_talv_files();
