@@ -15,7 +15,9 @@ constexpr const char* text_path_not_found = "The system cannot find the path spe
 constexpr const char* text_access_denied = "Access Denied.";
 constexpr const char* text_in_use = "The process cannot access the file because it is being used by another process.";
 constexpr const char* text_disk_full = "There is not enough space on the disk.";
-constexpr const char* text_bad_name = "The file name, directory name, or volume label is not syntactically correct.";
+// Only Windows refuses a name as malformed; a POSIX name is any string of bytes.
+[[maybe_unused]] constexpr const char* text_bad_name =
+    "The file name, directory name, or volume label is not syntactically correct.";
 constexpr const char* text_name_too_long = "The file name or extension is too long.";
 
 }  // namespace
