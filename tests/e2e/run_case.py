@@ -11,8 +11,9 @@ A case folder holds:
   modes             optional: lines "<octal mode> <name>" applied to input files after copying; run as root,
                     the binary then runs as the unprivileged user nobody, so that a read-only file is
                     read-only to it too
-  posix_only        optional, empty: the case sets up a fault of the POSIX file system (/dev/full, modes) and
-                    is skipped when a launcher runs the binary
+  posix_only        optional, empty: the case needs a fault that a launcher cannot set up (file modes: Wine
+                    runs in a prefix that only its owner may use, so the run cannot go to the user nobody)
+                    and is skipped when a launcher runs the binary; /dev/full works through Wine
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
 A symbolic link among the input files (e.g. to /dev/full) is compared as the link, never followed.
