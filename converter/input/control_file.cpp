@@ -174,7 +174,9 @@ void read_control_head()
     skip_headings(2);
     read_count(ncf, "Number of CSV Files: ");
     write_dashes(35);
-    numfiles = nws + ncf;
+    // 32-bit integer arithmetic that wraps past the 32-bit range: counts near its top give a negative
+    // highest file index, an empty file table and the subscript report at the first file record.
+    numfiles = static_cast<std::int32_t>(static_cast<std::uint32_t>(nws) + static_cast<std::uint32_t>(ncf));
     allocate_tables(num_talv_data, numfiles);
 
     skip_headings(2);
