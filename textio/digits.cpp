@@ -300,6 +300,11 @@ float text_to_real(std::string_view text)
         }
     }
 
+    return decimal_to_real(negative, mantissa, written_exponent + scale);
+}
+
+float decimal_to_real(bool negative, std::uint64_t mantissa, int exponent)
+{
     // A zero mantissa is zero whatever the exponent (0 times an infinite power would be a NaN).
     if (mantissa == 0) {
         return negative ? -0.0f : 0.0f;
@@ -312,7 +317,7 @@ float text_to_real(std::string_view text)
         mantissa = (mantissa >> dropped) << dropped;
     }
     double result{static_cast<double>(mantissa)};
-    const int n{written_exponent + scale};
+    const int n{exponent};
     if (n > 0) {
         result = result * power_of_ten(n);
     } else if (n < 0) {

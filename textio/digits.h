@@ -29,6 +29,9 @@ std::int32_t text_to_integer(std::string_view text);
 /// Decimal text (already accepted by the caller's character rules) to the nearest 32-bit real.
 float text_to_real(std::string_view text);
 
+/// The real of text_to_real() for a decimal mantissa and exponent: mantissa * 10^exponent, negated if asked.
+float decimal_to_real(bool negative, std::uint64_t mantissa, int exponent);
+
 /// 10^n for n >= 0 by square-and-multiply from the lowest bit, every product rounded to double.
 double power_of_ten(int n);
 

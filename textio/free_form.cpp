@@ -269,6 +269,91 @@ void scan_value(StatementState& s, bool text_target, bool allow_repeat)
     scan_unquoted(s, text_target, allow_repeat, false);
 }
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The common real value in one pass: [sign] digits [. digits] [exponent letter and/or sign, up to four
+// digits], at least one and at most 18 digits before the exponent, ended by a blank, comma, slash or the
+// record's end. Such a value passes the character rules and is what the full scan would take, so it ends
+// at the same position with the same real. Anything else returns false with only blanks and ended records
+// passed, and the full scan takes the value.
+bool get_plain_real(StatementState& s, float& target)
+{
+    skip_to_value(s);
+    const char* text = s.text;
+    const std::size_t size = s.size;
+    std::size_t q = s.pos;
+    bool negative = false;
+    if (text[q] == '+' || text[q] == '-') {
+        negative = text[q] == '-';
+        ++q;
+    }
+    std::uint64_t mantissa = 0;
+    const std::size_t integer_begin = q;
+    while (q < size && is_digit(text[q])) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
+        ++q;
+    }
+    std::size_t digits = q - integer_begin;
+    int scale = 0;
+    if (q < size && text[q] == '.') {
+        ++q;
+        // Zeros after the point count only up to its last non-zero digit.
+        const std::size_t fraction_begin = q;
+        std::uint64_t kept = mantissa;
+        for (; q < size && is_digit(text[q]); ++q) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
+            if (text[q] != '0') {
+                kept = mantissa;
+                scale = -static_cast<int>(q + 1 - fraction_begin);
+            }
+        }
+        digits += q - fraction_begin;
+        mantissa = kept;
+    }
+    if (digits == 0 || digits > 18) {
+        return false;
+    }
+    int exponent = 0;
+    if (q < size) {
+        const char c = text[q];
+        const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+        if (letter || c == '+' || c == '-') {
+            q += letter ? 1 : 0;
+            bool exponent_negative = false;
+            if (q < size && (text[q] == '+' || text[q] == '-')) {
+                exponent_negative = text[q] == '-';
+                ++q;
+            }
+            const std::size_t exponent_begin = q;
+            for (; q < size && is_digit(text[q]); ++q) {
+                if (q - exponent_begin == 4) {
+                    return false;
+                }
+                exponent = exponent * 10 + (text[q] - '0');
+            }
+            if (exponent_negative) {
+                exponent = -exponent;
+            }
+        }
+    }
+    if (q < size && !is_blank(text[q]) && text[q] != ',' && text[q] != '/') {
+        return false;
+    }
+    s.ended_at_record_end = false;
+    s.value_null = false;
+    s.value = text + s.pos;
+    s.value_size = q - s.pos;
+    s.pos = q;
+    if (q == size || text[q] != '/') {
+        after_value(s);  // a slash stays and ends the read for every further target
+    }
+    target = decimal_to_real(negative, mantissa, exponent + scale);
+    return true;
+}
+
 // The value for the next target: the current one again while repeats are left, else a new one.
 void next_value(StatementState& s, bool text_target)
 {
@@ -297,6 +382,9 @@ void free_get_integer(StatementState& s, std::int32_t& target)
 
 void free_get_real(StatementState& s, float& target)
 {
+    if (s.repeats_left == 0 && get_plain_real(s, target)) {
+        return;
+    }
     next_value(s, false);
     if (s.value_null) {
         return;
