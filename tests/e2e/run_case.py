@@ -11,9 +11,8 @@ A case folder holds:
   modes             optional: lines "<octal mode> <name>" applied to input files after copying; run as root,
                     the binary then runs as the unprivileged user nobody, so that a read-only file is
                     read-only to it too
-  posix_only        optional, empty: the case needs a fault that a launcher cannot set up (file modes: Wine
-                    runs in a prefix that only its owner may use, so the run cannot go to the user nobody)
-                    and is skipped when a launcher runs the binary; /dev/full works through Wine
+  posix_only        optional, empty: the case needs a fault that a launcher cannot set up, and is skipped
+                    when a launcher runs the binary (/dev/full and modes work through Wine)
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
 A symbolic link among the input files (e.g. to /dev/full) is compared as the link, never followed.
@@ -21,6 +20,7 @@ A symbolic link among the input files (e.g. to /dev/full) is compared as the lin
 The environment variable TALV_E2E_LAUNCHER, when set, names a program (with its arguments, split as by a shell)
 that runs the binary, e.g. "wine64" for the Windows build; the same cases then compare the same bytes.
 """
+import fcntl
 import os
 import re
 import shlex
@@ -90,6 +90,30 @@ def apply_modes(case: str, work: str):
     return drop_root
 
 
+def launcher_environment(launcher: list, drop_root):
+    """The environment of a run through Wine as the user nobody, or None to keep the current one.
+
+    Wine uses a prefix only for the user who owns it, so such a run gets a prefix of its own beside the usual
+    one, made by the first case that needs it.
+    """
+    prefix = os.environ.get("WINEPREFIX")
+    if not (launcher and drop_root and prefix):
+        return None
+    own = prefix + "-nobody"
+    env = dict(os.environ, WINEPREFIX=own, HOME=own)
+    with open(own + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        ready = os.path.join(own, "made")
+        if not os.path.exists(ready):
+            os.makedirs(own, exist_ok=True)
+            os.chown(own, 65534, 65534)
+            subprocess.run(launcher + ["wineboot", "-i"], cwd=own, env=env, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=300, check=True, preexec_fn=drop_root)
+            with open(ready, "w"):
+                pass
+    return env
+
+
 def main() -> int:
     binary, case = sys.argv[1], sys.argv[2]
     if os.path.exists(os.path.join(case, "posix_only")) and os.environ.get("TALV_E2E_LAUNCHER"):
@@ -106,7 +130,7 @@ def main() -> int:
         stdin = read(stdin_path) if os.path.exists(stdin_path) else b""
         launcher = shlex.split(os.environ.get("TALV_E2E_LAUNCHER", ""))
         run = subprocess.run(launcher + [binary], cwd=work, input=stdin, capture_output=True, timeout=120,
-                             preexec_fn=drop_root)
+                             preexec_fn=drop_root, env=launcher_environment(launcher, drop_root))
         after = snapshot(work)
 
         expected = os.path.join(case, "expected")
