@@ -25,6 +25,7 @@ struct Registry {
     Connection* console_out = nullptr;
     Connection* console_err = nullptr;
     int tab_width = -1;  // -1: not yet read
+    Connection* last_found = nullptr;  // the connection find() returned last, while it is open
 };
 
 // Never destroyed: a report or stop may run while static objects are being torn down.
@@ -61,8 +62,14 @@ Connection* console_stream(Connection*& slot, int fd, bool reads)
 
 Connection* find(int unit)
 {
-    for (Connection* c : registry().connections) {
+    // Statements come in long runs on one unit, so the last connection found is asked first.
+    Registry& r = registry();
+    if (r.last_found != nullptr && r.last_found->unit == unit) {
+        return r.last_found;
+    }
+    for (Connection* c : r.connections) {
         if (c->unit == unit) {
+            r.last_found = c;
             return c;
         }
     }
@@ -114,6 +121,9 @@ int shut(Connection* c)
     const int close_error = platform::close_file(c->fd);
     if (error == 0) {
         error = close_error;
+    }
+    if (registry().last_found == c) {
+        registry().last_found = nullptr;
     }
     delete c;
     return error;
