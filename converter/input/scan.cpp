@@ -1,4 +1,6 @@
 // The scan of the TALV output file with file index 1: its record count and its last seed-day record.
+#include <cstdint>
+
 #include "converter/input/readers.h"
 #include "converter/store/store.h"
 #include "converter/store/units.h"
@@ -12,6 +14,13 @@ namespace {
 // Fields 1 to 6 of the current record. They live for the whole run, so a null value in a record keeps the
 // value of the record before it.
 std::int32_t ibasin = 0, iyear = 0, imonth = 0, iday = 0, ihr = 0, imin = 0;
+
+// 32-bit integer sums that wrap past the 32-bit range, as the converter's count arithmetic does: a value
+// count near the top of the range gives a negative header count, and the line numbers follow it.
+std::int32_t wrap(std::int64_t sum)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
+}
 
 // Prints the two abort records (message and the whole stored name) and ends the run as a failure.
 [[noreturn]] void abort_scan(std::string_view message)
@@ -29,7 +38,7 @@ void scan_first_talv_file()
         return;
     }
     textio::open(units::scan, fil(1).view(), textio::Status::old_file, istat);
-    iheader = num_talv_data + 18;
+    iheader = wrap(std::int64_t{num_talv_data} + 18);
     if (istat != 0) {
         abort_scan("Could Not Open First TALV File to Count Lines");
     }
@@ -56,7 +65,7 @@ void scan_first_talv_file()
         s.end();
         numlines = numlines + 1;
         if (iyear == yr0 && imonth == mo0 && iday == dy0) {
-            iskip = iheader + numlines - 1;
+            iskip = wrap(std::int64_t{iheader} + numlines - 1);
             seed_found = true;
             textio::write(units::console, "Starting Date was found in TALV File at Line: ", iskip);
         }
@@ -67,7 +76,7 @@ void scan_first_talv_file()
         abort_scan("Could Not Find Seed Date in First TALV File");
     }
     // The readers skip iskip lines and take every line from the last seed-day record to the end of file 1.
-    counter = iheader + numlines - iskip;
+    counter = wrap(std::int64_t{iheader} + numlines - iskip);
 }
 
 }  // namespace converter

@@ -93,6 +93,23 @@ TEST_F(ReadersTest, ScanReadsFromTheLastSeedDayRecordToTheEnd)
     EXPECT_EQ(counter, 96);  // records 5 to 100
 }
 
+TEST_F(ReadersTest, ScanLineCountsWrapForTheLargestValueCount)
+{
+    // 2147483647 values per record: the header count 2147483647 + 18 wraps to -2147483631, so no line is
+    // skipped as a header, and the line numbers wrap the same way (32-bit arithmetic, no overflow).
+    set_talv_store(1);
+    num_talv_data = 2147483647;
+    fil(1).set_trim_nul(write_file("wide.OUT", "1 2005 1 5 0 0\r\n1 2005 1 6 0 0\r\n"));
+    testing::internal::CaptureStdout();
+    scan_first_talv_file();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " Starting Date was found in TALV File at Line:  -2147483631\r\n");
+    EXPECT_EQ(iheader, -2147483631);
+    EXPECT_EQ(numlines, 2);
+    EXPECT_EQ(iskip, -2147483631);
+    EXPECT_EQ(counter, 2);
+}
+
 TEST_F(ReadersTest, ScanKeepsTheLastOfSeveralSeedDayRecords)
 {
     // Hourly: four records of the day before, then 24 of the seed day, then 24 of the next day.
