@@ -27,7 +27,6 @@
 #include <vector>
 
 #include <dirent.h>
-#include <sanitizer/common_interface_defs.h>
 #include <sys/stat.h>
 
 #include "converter/driver/run.h"
@@ -318,15 +317,13 @@ struct Outcome {
     std::map<std::string, std::string> files;
 };
 
-int real_stderr = 2;
-
 [[noreturn]] void fail(const std::string& what, const Outcome& outcome)
 {
     std::string text = "converter_run: " + what + "\n--- status " + std::to_string(outcome.status) +
                        "\n--- standard error:\n" + outcome.report + "\n--- last console lines:\n" +
                        outcome.console.substr(outcome.console.size() - std::min<std::size_t>(outcome.console.size(), 600)) +
                        "\n";
-    (void)!::write(real_stderr, text.data(), text.size());
+    (void)!::write(fuzz::real_stderr(), text.data(), text.size());
     std::abort();
 }
 
@@ -445,8 +442,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::install_exit_hook();
     // Sanitizer reports keep the real standard error while a run's own goes to its file.
-    real_stderr = ::dup(2);
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(real_stderr)));
+    (void)fuzz::real_stderr();
     (void)work_folder();
     return 0;
 }
@@ -460,7 +456,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [name, bytes] : first.files) {
             text += "  " + name + " " + std::to_string(bytes.size()) + "\n";
         }
-        (void)!::write(real_stderr, text.data(), text.size());
+        (void)!::write(fuzz::real_stderr(), text.data(), text.size());
     }
     check(project, first);
     if (size % 8 == 0) {

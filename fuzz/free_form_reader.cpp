@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string in_path = fuzz::scratch_folder() + "/in.txt";
     const std::string out_path = fuzz::scratch_folder() + "/out.txt";
     fuzz::write_file(in_path, bytes.rest());
+    const fuzz::QuietStderr quiet;
     try {
         textio::open(in_unit, in_path, textio::Status::old_file);
         textio::open(out_unit, out_path, textio::Status::unknown);

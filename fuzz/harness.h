@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
 #include "textio/failure.h"
@@ -96,6 +97,42 @@ inline std::string read_file(const std::string& path)
     ::close(fd);
     return bytes;
 }
+
+/// A copy of the process's standard error made at start-up: sanitizer reports and the targets' own
+/// findings go there, while the runs' failure reports go to /dev/null or a file.
+inline int real_stderr()
+{
+    static const int fd = [] {
+        const int copy = ::dup(2);
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(copy)));
+        return copy;
+    }();
+    return fd;
+}
+
+/// Sends standard error to /dev/null for its lifetime (one run of the text layer, whose failure reports
+/// would flood the fuzzer's log).
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        (void)real_stderr();
+        saved_ = ::dup(2);
+        const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(null_fd, 2);
+        ::close(null_fd);
+    }
+    ~QuietStderr()
+    {
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 /// Sends the process's standard output to /dev/null and reads standard input from it, once.
 inline void silence_console()

@@ -159,7 +159,10 @@ void check_real(float written, float back, int d)
     const double eighth = x == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(x))) - 7);
     const double tolerance = 0.5 * std::max(field_unit, 10 * eighth) + eighth + std::fabs(x) * 1.2e-7;
     if (std::fabs(static_cast<double>(back) - x) > tolerance) {
-        std::fprintf(stderr, "F%d read back %.9g for %.9g\n", d, static_cast<double>(back), x);
+        char line[128];
+        const int n = std::snprintf(line, sizeof line, "F.%d read back %.9g for %.9g\n", d,
+                                    static_cast<double>(back), x);
+        (void)!::write(fuzz::real_stderr(), line, static_cast<std::size_t>(std::max(n, 0)));
         std::abort();
     }
 }
@@ -301,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const textio::Layout& layout = (*layouts)[bytes.byte() % layouts->size()];
     const bool write_mode = bytes.byte() % 2 == 0;
     const std::string path = fuzz::scratch_folder() + "/layout.txt";
+    const fuzz::QuietStderr quiet;
     try {
         if (write_mode) {
             write_then_read(layout, bytes, path);

@@ -24,8 +24,11 @@ namespace {
 {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
-    std::fprintf(stderr, "%s: value %.9g (bits %08x) text \"%.*s\"\n", what, static_cast<double>(x), bits,
-                 static_cast<int>(text.size()), text.data());
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "%s: value %.9g (bits %08x) text \"%.*s\"\n", what,
+                                static_cast<double>(x), bits, static_cast<int>(std::min<std::size_t>(text.size(), 200)),
+                                text.data());
+    (void)!::write(fuzz::real_stderr(), line, static_cast<std::size_t>(std::max(n, 0)));
     std::abort();
 }
 
