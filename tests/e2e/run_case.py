@@ -90,6 +90,16 @@ def apply_modes(case: str, work: str):
     return drop_root
 
 
+def reachable_copy(binary: str, folder: str) -> str:
+    """A copy of the binary in `folder` that the user nobody can run wherever the build folder lies (the
+    checkout may sit below a folder only its owner can enter)."""
+    os.chmod(folder, 0o755)
+    copy = os.path.join(folder, os.path.basename(binary))
+    shutil.copy2(binary, copy)
+    os.chmod(copy, 0o755)
+    return copy
+
+
 def launcher_environment(launcher: list, drop_root):
     """The environment of a run through Wine as the user nobody, or None to keep the current one.
 
@@ -99,7 +109,9 @@ def launcher_environment(launcher: list, drop_root):
     prefix = os.environ.get("WINEPREFIX")
     if not (launcher and drop_root and prefix):
         return None
-    own = prefix + "-nobody"
+    # Beside the system's temporary files rather than the build folder, which nobody may not be able to reach.
+    tag = re.sub(r"[^A-Za-z0-9]+", "_", os.path.abspath(prefix)).strip("_")
+    own = os.path.join(tempfile.gettempdir(), f"talv_e2e_{tag}-nobody")
     env = dict(os.environ, WINEPREFIX=own, HOME=own)
     with open(own + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
@@ -120,7 +132,8 @@ def main() -> int:
         print(f"skipped {os.path.basename(case)}: a POSIX file-system fault, not set up through a launcher")
         return 0
     failures = []
-    with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work:
+    with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work, \
+            tempfile.TemporaryDirectory(prefix="talv_e2e_binary_") as binary_folder:
         input_dir = os.path.join(case, "input")
         if os.path.isdir(input_dir):
             shutil.copytree(input_dir, work, dirs_exist_ok=True, symlinks=True)
@@ -129,6 +142,8 @@ def main() -> int:
         stdin_path = os.path.join(case, "stdin")
         stdin = read(stdin_path) if os.path.exists(stdin_path) else b""
         launcher = shlex.split(os.environ.get("TALV_E2E_LAUNCHER", ""))
+        if drop_root:
+            binary = reachable_copy(binary, binary_folder)
         run = subprocess.run(launcher + [binary], cwd=work, input=stdin, capture_output=True, timeout=120,
                              preexec_fn=drop_root, env=launcher_environment(launcher, drop_root))
         after = snapshot(work)
