@@ -96,12 +96,11 @@ void round_digit_string(DigitString& ds, int p)
     ++ds.exponent;
 }
 
-DigitString digit_string(float value, int p)
+DigitInteger digit_integer(float value)
 {
-    DigitString ds{{}, 0};
     double x{std::fabs(static_cast<double>(value))};
     if (x == 0.0 || !std::isfinite(x)) {
-        return ds;
+        return {0, 0};
     }
 
     // Estimate the decimal exponent from the binary one; 19728 / 65536 lies just below log10(2).
@@ -117,7 +116,6 @@ DigitString digit_string(float value, int p)
         x = x / 10.0;
         exponent = e + 2;
     }
-    ds.exponent = exponent;
 
     // Subtle: the digits are truncated from the exact binary value of x, never from a rounded product.
     // With x = m / 2^shift (m < 2^53, shift = 49..52 for x in [1, 10)), the eight digits form the integer
@@ -129,8 +127,15 @@ DigitString digit_string(float value, int p)
     const std::uint64_t high{(m >> 32) * 78125};
     const std::uint64_t low{(m & 0xffffffffu) * 78125};
     const auto eight{static_cast<std::uint32_t>((high + (low >> 32)) >> (shift - 7 - 32))};
-    const std::uint32_t upper{eight / 10000};
-    const std::uint32_t lower{eight % 10000};
+    return {eight, exponent};
+}
+
+DigitString digit_string(float value, int p)
+{
+    const DigitInteger di{digit_integer(value)};
+    DigitString ds{{}, di.exponent};
+    const std::uint32_t upper{di.digits / 10000};
+    const std::uint32_t lower{di.digits % 10000};
     const std::uint32_t quarters[4]{upper / 100, upper % 100, lower / 100, lower % 100};
     for (std::size_t n{0}; n < 4; ++n) {
         ds.digits[2 * n] = digit_pairs[quarters[n]][0];

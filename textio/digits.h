@@ -14,6 +14,15 @@ struct DigitString {
     int exponent;
 };
 
+/// The digit string as one integer: d1..d8 are the decimal digits of `digits` (0 to 99999999).
+struct DigitInteger {
+    std::uint32_t digits;
+    int exponent;
+};
+
+/// The unrounded digit string of |x| as one integer (0 with exponent 0 for a zero or non-finite x).
+DigitInteger digit_integer(float x);
+
 /// Digit string of |x| rounded at position p (the first dropped digit; p <= 0 rounds nothing, p > 8 is 8).
 DigitString digit_string(float x, int p);
 

@@ -26,19 +26,82 @@ char digit_char(const DigitString& ds, int n)
     return static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
 }
 
-// Writes digits first..last (first >= 1) of a digit string, 0 after the eighth; returns the end.
-char* put_digits(char* p, const DigitString& ds, int first, int last)
-{
-    int n{first};
-    for (; n <= last && n <= 8; ++n) {
-        *p++ = static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
+// The eight digits of a digit string as characters with zeros around them: digit n (from 1) sits at 23 + n
+// and every position outside 1..8 holds '0', so a run of digits within -23..32 is one copy.
+class DigitText {
+public:
+    explicit DigitText(std::uint32_t digits)
+    {
+        std::memset(chars_, '0', sizeof chars_);
+        const std::uint32_t upper{digits / 10000};
+        const std::uint32_t lower{digits % 10000};
+        std::memcpy(chars_ + 24, pair_chars[upper / 100], 2);
+        std::memcpy(chars_ + 26, pair_chars[upper % 100], 2);
+        std::memcpy(chars_ + 28, pair_chars[lower / 100], 2);
+        std::memcpy(chars_ + 30, pair_chars[lower % 100], 2);
     }
-    if (n <= last) {
-        std::memset(p, '0', static_cast<std::size_t>(last - n + 1));
-        p += last - n + 1;
+
+    // Rounds at digit p as round_digit_string() does: digit p becomes 0 and carries into the digits before
+    // it, the digits after it keep their values, and a carry past d1 makes the digits 1 0 ... and raises the
+    // exponent.
+    void round(int p, int& exponent)
+    {
+        if (p <= 0) {
+            return;
+        }
+        if (p > 8) {
+            p = 8;
+        }
+        char* digit{chars_ + 23 + p};
+        if (*digit < '5') {
+            return;
+        }
+        *digit = '0';
+        for (char* c{digit - 1}; c >= chars_ + 24; --c) {
+            if (*c < '9') {
+                ++*c;
+                return;
+            }
+            *c = '0';
+        }
+        chars_[24] = '1';
+        ++exponent;
     }
-    return p;
-}
+
+    // Writes digits first..last (nothing when last < first) and returns the end.
+    char* put(char* p, int first, int last) const
+    {
+        if (last < first) {
+            return p;
+        }
+        if (first >= -23 && last <= 32) {
+            const auto count{static_cast<std::size_t>(last - first + 1)};
+            std::memcpy(p, chars_ + 23 + first, count);
+            return p + count;
+        }
+        for (int n{first}; n <= last; ++n) {
+            *p++ = (n >= 1 && n <= 8) ? chars_[23 + n] : '0';
+        }
+        return p;
+    }
+
+private:
+    // The two characters of 0..99.
+    static constexpr char pair_chars[100][2]{
+        {'0', '0'}, {'0', '1'}, {'0', '2'}, {'0', '3'}, {'0', '4'}, {'0', '5'}, {'0', '6'}, {'0', '7'}, {'0', '8'},
+        {'0', '9'}, {'1', '0'}, {'1', '1'}, {'1', '2'}, {'1', '3'}, {'1', '4'}, {'1', '5'}, {'1', '6'}, {'1', '7'},
+        {'1', '8'}, {'1', '9'}, {'2', '0'}, {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'},
+        {'2', '7'}, {'2', '8'}, {'2', '9'}, {'3', '0'}, {'3', '1'}, {'3', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'},
+        {'3', '6'}, {'3', '7'}, {'3', '8'}, {'3', '9'}, {'4', '0'}, {'4', '1'}, {'4', '2'}, {'4', '3'}, {'4', '4'},
+        {'4', '5'}, {'4', '6'}, {'4', '7'}, {'4', '8'}, {'4', '9'}, {'5', '0'}, {'5', '1'}, {'5', '2'}, {'5', '3'},
+        {'5', '4'}, {'5', '5'}, {'5', '6'}, {'5', '7'}, {'5', '8'}, {'5', '9'}, {'6', '0'}, {'6', '1'}, {'6', '2'},
+        {'6', '3'}, {'6', '4'}, {'6', '5'}, {'6', '6'}, {'6', '7'}, {'6', '8'}, {'6', '9'}, {'7', '0'}, {'7', '1'},
+        {'7', '2'}, {'7', '3'}, {'7', '4'}, {'7', '5'}, {'7', '6'}, {'7', '7'}, {'7', '8'}, {'7', '9'}, {'8', '0'},
+        {'8', '1'}, {'8', '2'}, {'8', '3'}, {'8', '4'}, {'8', '5'}, {'8', '6'}, {'8', '7'}, {'8', '8'}, {'8', '9'},
+        {'9', '0'}, {'9', '1'}, {'9', '2'}, {'9', '3'}, {'9', '4'}, {'9', '5'}, {'9', '6'}, {'9', '7'}, {'9', '8'},
+        {'9', '9'}};
+    char chars_[56];
+};
 
 // Writes INF or NaN, "-" first when the sign bit is set, right-aligned in w columns.
 void format_special_field(char* out, int w, float x)
@@ -84,11 +147,13 @@ void format_fixed_field(char* out, int w, int d, float x)
     const int w_sign{negative ? w - 1 : w};
 
     // Round where the field stops showing digits: after d digits behind the point.
-    DigitString ds{digit_string(x, 0)};
+    const DigitInteger unrounded{digit_integer(x)};
+    DigitText digits{unrounded.digits};
+    int exponent{unrounded.exponent};
     if (x != 0.0f) {
-        round_digit_string(ds, ds.exponent + d + 1);
+        digits.round(exponent + d + 1, exponent);
     }
-    const int i{ds.exponent};
+    const int i{exponent};
     const int integer_columns{w_sign - d - 1};  // L: columns left for the integer part
     char* p{out};
 
@@ -102,9 +167,9 @@ void format_fixed_field(char* out, int w, int d, float x)
         if (negative) {
             *p++ = '-';
         }
-        p = put_digits(p, ds, 1, i);
+        p = digits.put(p, 1, i);
         *p++ = '.';
-        put_digits(p, ds, i + 1, i + d);
+        digits.put(p, i + 1, i + d);
         return;
     }
 
@@ -152,9 +217,8 @@ void format_fixed_field(char* out, int w, int d, float x)
         *p++ = '-';
     }
     *p++ = '.';
-    fill(p, -i, '0');
-    p += -i;
-    put_digits(p, ds, 1, d + i);
+    // The -i zeros after the point, then the digits: positions i + 1 to i + d.
+    digits.put(p, i + 1, i + d);
 }
 
 void format_text_field(char* out, int w, std::string_view text)
