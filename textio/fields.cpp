@@ -68,6 +68,9 @@ public:
         ++exponent;
     }
 
+    // Writes the 16 digits from `first` on (-23 <= first <= 17).
+    void put16(char* p, int first) const { std::memcpy(p, chars_ + 23 + first, 16); }
+
     // Writes digits first..last (nothing when last < first) and returns the end.
     char* put(char* p, int first, int last) const
     {
@@ -147,19 +150,47 @@ void format_fixed_field(char* out, int w, int d, float x)
     const int w_sign{negative ? w - 1 : w};
 
     // Round where the field stops showing digits: after d digits behind the point.
-    const DigitInteger unrounded{digit_integer(x)};
+    DigitInteger unrounded{digit_integer(x)};
+    const int round_at{unrounded.exponent + d + 1};
+    if (x != 0.0f && round_at >= 8) {
+        // The usual case, rounding at the eighth digit, in integer form and without a branch on the digit:
+        // the digit becomes 0 and carries; a carry past d1 leaves 1 0 0 0 0 0 0 0 and raises the exponent.
+        const std::uint32_t last{unrounded.digits % 10};
+        const std::uint32_t raised{unrounded.digits - last + 10};
+        unrounded.digits = last >= 5 ? raised : unrounded.digits;
+        if (unrounded.digits == 100000000) {
+            unrounded.digits = 10000000;
+            ++unrounded.exponent;
+        }
+    }
     DigitText digits{unrounded.digits};
     int exponent{unrounded.exponent};
-    if (x != 0.0f) {
-        digits.round(exponent + d + 1, exponent);
+    if (x != 0.0f && round_at < 8) {
+        digits.round(round_at, exponent);
     }
     const int i{exponent};
     const int integer_columns{w_sign - d - 1};  // L: columns left for the integer part
     char* p{out};
+    // A field of at most 40 columns is built in a blank line of 64 with copies of fixed size, then copied
+    // out whole; the point is in column w - d - 1 (from 0) of every field that shows digits.
+    const bool small{w <= 40 && d <= 16 && i <= 16};
+    const int point{w - d - 1};
+    char line[64];
 
     if (i > 0) {
         if (i > integer_columns) {
             fill(out, w, '*');
+            return;
+        }
+        if (small) {
+            std::memset(line, ' ', sizeof line);
+            digits.put16(line + point - i, 1);
+            line[point] = '.';
+            digits.put16(line + point + 1, i + 1);
+            if (negative) {
+                line[point - i - 1] = '-';
+            }
+            std::memcpy(out, line, static_cast<std::size_t>(w));
             return;
         }
         fill(p, integer_columns - i, ' ');
@@ -204,6 +235,22 @@ void format_fixed_field(char* out, int w, int d, float x)
     }
     if (integer_columns < 0) {
         fill(out, w, '*');
+        return;
+    }
+    if (small) {
+        std::memset(line, ' ', sizeof line);
+        line[point] = '.';
+        // The -i zeros after the point, then the digits: positions i + 1 to i + d.
+        digits.put16(line + point + 1, i + 1);
+        if (integer_columns >= 1) {
+            line[point - 1] = '0';
+            if (negative) {
+                line[point - 2] = '-';
+            }
+        } else if (negative) {
+            line[point - 1] = '-';
+        }
+        std::memcpy(out, line, static_cast<std::size_t>(w));
         return;
     }
     if (integer_columns >= 1) {
