@@ -27,6 +27,10 @@ REPORT = re.compile(
     rb"\? [A-Z0-9_]+ with bounds -?\d+:-?\d+\n\? File \w+; Line \d+\n)")
 
 
+FOLDER = object()  # a folder in place of a file
+FULL_DISK = object()  # a link to /dev/full, where every write fails for want of space
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -45,11 +49,18 @@ def outcome_of(stderr: bytes, status: int) -> str:
     return "report"
 
 
-def run(binary, files, typed=b"example.ctl\n", env=None):
-    """Runs the binary on `files` in a fresh folder; returns (outcome, problems)."""
+def run(binary, files, typed=b"example.ctl\n", env=None, written=None):
+    """Runs the binary on `files` in a fresh folder; returns (outcome, problems). The files the run wrote
+    or changed go into `written` when it is given."""
     problems = []
     with tempfile.TemporaryDirectory(prefix="talv_bad_") as work:
         for name, data in files.items():
+            if data is FOLDER:
+                os.mkdir(os.path.join(work, name))
+                continue
+            if data is FULL_DISK:
+                os.symlink("/dev/full", os.path.join(work, name))
+                continue
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
         try:
@@ -69,11 +80,15 @@ def run(binary, files, typed=b"example.ctl\n", env=None):
         if r.stdout and not r.stdout.endswith(b"\r\n"):
             problems.append("console ends inside a record")
         for name in os.listdir(work):
+            if os.path.isdir(os.path.join(work, name)) or os.path.islink(os.path.join(work, name)):
+                continue
             data = read(os.path.join(work, name))
             if files.get(name) == data:
                 continue
             if data and not data.endswith(b"\r\n"):
                 problems.append(f"{name} ends inside a record")
+            if written is not None:
+                written[name] = data
         return outcome_of(r.stderr, status), problems
 
 
@@ -206,13 +221,31 @@ def main():
         add("TABs and CRs", with_file("example.ctl", ctl.replace(b" ", b"\t")), env={"TABSIZE": tabsize})
     add("TABs and CRs", base, typed=b"\texample.ctl\r\n")
 
+    # File-system faults: a folder where a file is expected, an output on a full disk or in a missing folder.
+    for name in ("example.ctl", "millcrk_upper.OUT", "millcrk_lower.OUT", "wwtp_effluent.csv", "Debug.log",
+                 "millcreek.prj", "millcreek.bnd", "millcreek.flw"):
+        add("file-system faults", with_file(name, FOLDER))
+    for name in ("Debug.log", "millcreek.prj", "millcreek.bnd", "millcreek.flw"):
+        add("file-system faults", with_file(name, FULL_DISK))
+    add("file-system faults", ctl_value(b"millcreek.prj", b"'nofolder/millcreek.prj'"))
+
+    # The files of the unchanged project: a run that fails on a file-system fault must leave every file it
+    # wrote as a prefix of that file, ending with a complete record.
+    normal = {}
+    run(binary, base, written=normal)
+
     broken = 0
     print(f"{'class':18} {'runs':>5}  outcomes")
     for cls, variants in classes.items():
         counts = collections.Counter()
         for n, (files, typed, env) in enumerate(variants):
             started = time.monotonic()
-            outcome, problems = run(binary, files, typed, env)
+            written = {}
+            outcome, problems = run(binary, files, typed, env, written)
+            if cls == "file-system faults":
+                for name, data in written.items():
+                    if name in normal and not normal[name].startswith(data):
+                        problems.append(f"{name} is not the start of the file a normal run writes")
             if os.environ.get("BAD_INPUTS_VERBOSE"):
                 print(f"  {cls} #{n}: {outcome} in {time.monotonic() - started:.1f} s")
             counts[outcome] += 1
