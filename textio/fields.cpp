@@ -1,7 +1,10 @@
 // Field text of every output item kind: Iw, Fw.d, Aw and the free-form integer and real items.
 #include "textio/fields.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "textio/digits.h"
@@ -15,6 +18,99 @@ void fill(char* out, int count, char c)
     if (count > 0) {
         std::memset(out, c, static_cast<std::size_t>(count));
     }
+}
+
+// The two characters of 0..99.
+constexpr char pair_chars[100][2]{
+    {'0', '0'}, {'0', '1'}, {'0', '2'}, {'0', '3'}, {'0', '4'}, {'0', '5'}, {'0', '6'}, {'0', '7'}, {'0', '8'},
+    {'0', '9'}, {'1', '0'}, {'1', '1'}, {'1', '2'}, {'1', '3'}, {'1', '4'}, {'1', '5'}, {'1', '6'}, {'1', '7'},
+    {'1', '8'}, {'1', '9'}, {'2', '0'}, {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'},
+    {'2', '7'}, {'2', '8'}, {'2', '9'}, {'3', '0'}, {'3', '1'}, {'3', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'},
+    {'3', '6'}, {'3', '7'}, {'3', '8'}, {'3', '9'}, {'4', '0'}, {'4', '1'}, {'4', '2'}, {'4', '3'}, {'4', '4'},
+    {'4', '5'}, {'4', '6'}, {'4', '7'}, {'4', '8'}, {'4', '9'}, {'5', '0'}, {'5', '1'}, {'5', '2'}, {'5', '3'},
+    {'5', '4'}, {'5', '5'}, {'5', '6'}, {'5', '7'}, {'5', '8'}, {'5', '9'}, {'6', '0'}, {'6', '1'}, {'6', '2'},
+    {'6', '3'}, {'6', '4'}, {'6', '5'}, {'6', '6'}, {'6', '7'}, {'6', '8'}, {'6', '9'}, {'7', '0'}, {'7', '1'},
+    {'7', '2'}, {'7', '3'}, {'7', '4'}, {'7', '5'}, {'7', '6'}, {'7', '7'}, {'7', '8'}, {'7', '9'}, {'8', '0'},
+    {'8', '1'}, {'8', '2'}, {'8', '3'}, {'8', '4'}, {'8', '5'}, {'8', '6'}, {'8', '7'}, {'8', '8'}, {'8', '9'},
+    {'9', '0'}, {'9', '1'}, {'9', '2'}, {'9', '3'}, {'9', '4'}, {'9', '5'}, {'9', '6'}, {'9', '7'}, {'9', '8'},
+    {'9', '9'}};
+
+constexpr std::uint64_t blank_chars{0x2020202020202020};
+constexpr std::uint64_t zero_chars{0x3030303030303030};
+
+// The eight digits of a digit integer as characters, d1 in the lowest byte (the first in memory on a
+// little-endian machine, the only kind that stores them whole).
+std::uint64_t digit_chars(std::uint32_t digits)
+{
+    const std::uint32_t upper{digits / 10000};
+    const std::uint32_t lower{digits % 10000};
+    const std::uint32_t parts[4]{upper / 100, upper % 100, lower / 100, lower % 100};
+    std::uint64_t chars{0};
+    for (std::size_t n{0}; n < 4; ++n) {
+        std::uint16_t pair;
+        std::memcpy(&pair, pair_chars[parts[n]], 2);
+        chars |= std::uint64_t{pair} << (16 * n);
+    }
+    return chars;
+}
+
+void store8(char* out, std::uint64_t chars)
+{
+    std::memcpy(out, &chars, 8);
+}
+
+constexpr std::uint32_t powers_of_ten[9]{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// v / 10^k for v below 10^8 and k = 1..7 as (v * m) >> s, with s = 32 + the bit width of 10^k and
+// m = floor(2^s / 10^k) + 1: the excess over v / 10^k is below v / 2^s < 10^-k / 32, so the quotient never
+// reaches the next integer, and v * m stays below 2^61.
+struct Reciprocal {
+    std::uint64_t multiplier;
+    int shift;
+};
+constexpr std::array<Reciprocal, 8> power_reciprocals{[] {
+    std::array<Reciprocal, 8> table{};
+    for (std::size_t k{1}; k < 8; ++k) {
+        const int shift{32 + static_cast<int>(std::bit_width(powers_of_ten[k]))};
+        table[k] = {(std::uint64_t{1} << shift) / powers_of_ten[k] + 1, shift};
+    }
+    return table;
+}()};
+
+
+// Rounds a digit integer at digit p as round_digit_string() rounds a digit string: digit p becomes 0 and
+// carries into the digits before it, the digits after it keep their values, and a carry past d1 leaves
+// 1 0 ... 0 and raises the exponent.
+void round_digits(DigitInteger& di, int p)
+{
+    if (p <= 0) {
+        return;
+    }
+    if (p >= 8) {
+        // The usual case, rounding at the eighth digit, without a branch on the digit.
+        const std::uint32_t last{di.digits % 10};
+        const std::uint32_t raised{di.digits - last + 10};
+        di.digits = last >= 5 ? raised : di.digits;
+        if (di.digits == 100000000) {
+            di.digits = 10000000;
+            ++di.exponent;
+        }
+        return;
+    }
+    const auto after{static_cast<std::size_t>(8 - p)};
+    const Reciprocal& r{power_reciprocals[after]};
+    const auto head{static_cast<std::uint32_t>((std::uint64_t{di.digits} * r.multiplier) >> r.shift)};  // 1..p
+    if (head % 10 < 5) {
+        return;
+    }
+    const std::uint32_t rest{di.digits - head * powers_of_ten[after]};
+    const std::uint32_t kept{head / 10 + 1};
+    if (kept == powers_of_ten[p - 1]) {
+        di.digits = 10000000 + rest;
+        ++di.exponent;
+        return;
+    }
+    di.digits = kept * 10 * powers_of_ten[after] + rest;
 }
 
 // Digit n (from 1) of a digit string; every digit after the eighth is 0.
@@ -33,39 +129,7 @@ public:
     explicit DigitText(std::uint32_t digits)
     {
         std::memset(chars_, '0', sizeof chars_);
-        const std::uint32_t upper{digits / 10000};
-        const std::uint32_t lower{digits % 10000};
-        std::memcpy(chars_ + 24, pair_chars[upper / 100], 2);
-        std::memcpy(chars_ + 26, pair_chars[upper % 100], 2);
-        std::memcpy(chars_ + 28, pair_chars[lower / 100], 2);
-        std::memcpy(chars_ + 30, pair_chars[lower % 100], 2);
-    }
-
-    // Rounds at digit p as round_digit_string() does: digit p becomes 0 and carries into the digits before
-    // it, the digits after it keep their values, and a carry past d1 makes the digits 1 0 ... and raises the
-    // exponent.
-    void round(int p, int& exponent)
-    {
-        if (p <= 0) {
-            return;
-        }
-        if (p > 8) {
-            p = 8;
-        }
-        char* digit{chars_ + 23 + p};
-        if (*digit < '5') {
-            return;
-        }
-        *digit = '0';
-        for (char* c{digit - 1}; c >= chars_ + 24; --c) {
-            if (*c < '9') {
-                ++*c;
-                return;
-            }
-            *c = '0';
-        }
-        chars_[24] = '1';
-        ++exponent;
+        store8(chars_ + 24, digit_chars(digits));
     }
 
     // Writes the 16 digits from `first` on (-23 <= first <= 17).
@@ -89,20 +153,6 @@ public:
     }
 
 private:
-    // The two characters of 0..99.
-    static constexpr char pair_chars[100][2]{
-        {'0', '0'}, {'0', '1'}, {'0', '2'}, {'0', '3'}, {'0', '4'}, {'0', '5'}, {'0', '6'}, {'0', '7'}, {'0', '8'},
-        {'0', '9'}, {'1', '0'}, {'1', '1'}, {'1', '2'}, {'1', '3'}, {'1', '4'}, {'1', '5'}, {'1', '6'}, {'1', '7'},
-        {'1', '8'}, {'1', '9'}, {'2', '0'}, {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'},
-        {'2', '7'}, {'2', '8'}, {'2', '9'}, {'3', '0'}, {'3', '1'}, {'3', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'},
-        {'3', '6'}, {'3', '7'}, {'3', '8'}, {'3', '9'}, {'4', '0'}, {'4', '1'}, {'4', '2'}, {'4', '3'}, {'4', '4'},
-        {'4', '5'}, {'4', '6'}, {'4', '7'}, {'4', '8'}, {'4', '9'}, {'5', '0'}, {'5', '1'}, {'5', '2'}, {'5', '3'},
-        {'5', '4'}, {'5', '5'}, {'5', '6'}, {'5', '7'}, {'5', '8'}, {'5', '9'}, {'6', '0'}, {'6', '1'}, {'6', '2'},
-        {'6', '3'}, {'6', '4'}, {'6', '5'}, {'6', '6'}, {'6', '7'}, {'6', '8'}, {'6', '9'}, {'7', '0'}, {'7', '1'},
-        {'7', '2'}, {'7', '3'}, {'7', '4'}, {'7', '5'}, {'7', '6'}, {'7', '7'}, {'7', '8'}, {'7', '9'}, {'8', '0'},
-        {'8', '1'}, {'8', '2'}, {'8', '3'}, {'8', '4'}, {'8', '5'}, {'8', '6'}, {'8', '7'}, {'8', '8'}, {'8', '9'},
-        {'9', '0'}, {'9', '1'}, {'9', '2'}, {'9', '3'}, {'9', '4'}, {'9', '5'}, {'9', '6'}, {'9', '7'}, {'9', '8'},
-        {'9', '9'}};
     char chars_[56];
 };
 
@@ -150,36 +200,40 @@ void format_fixed_field(char* out, int w, int d, float x)
     const int w_sign{negative ? w - 1 : w};
 
     // Round where the field stops showing digits: after d digits behind the point.
-    DigitInteger unrounded{digit_integer(x)};
-    const int round_at{unrounded.exponent + d + 1};
-    if (x != 0.0f && round_at >= 8) {
-        // The usual case, rounding at the eighth digit, in integer form and without a branch on the digit:
-        // the digit becomes 0 and carries; a carry past d1 leaves 1 0 0 0 0 0 0 0 and raises the exponent.
-        const std::uint32_t last{unrounded.digits % 10};
-        const std::uint32_t raised{unrounded.digits - last + 10};
-        unrounded.digits = last >= 5 ? raised : unrounded.digits;
-        if (unrounded.digits == 100000000) {
-            unrounded.digits = 10000000;
-            ++unrounded.exponent;
-        }
+    DigitInteger rounded{digit_integer(x)};
+    if (x != 0.0f) {
+        round_digits(rounded, rounded.exponent + d + 1);
     }
-    DigitText digits{unrounded.digits};
-    int exponent{unrounded.exponent};
-    if (x != 0.0f && round_at < 8) {
-        digits.round(round_at, exponent);
-    }
+    const int exponent{rounded.exponent};
     const int i{exponent};
     const int integer_columns{w_sign - d - 1};  // L: columns left for the integer part
     char* p{out};
     // A field of at most 40 columns is built in a blank line of 64 with copies of fixed size, then copied
     // out whole; the point is in column w - d - 1 (from 0) of every field that shows digits.
     const bool small{w <= 40 && d <= 16 && i <= 16};
+    // The pair record's field, F20.8, and its near kin are made in registers: the digits as one word.
+    const bool in_words{std::endian::native == std::endian::little && d == 8 && w >= 17 && w <= 24 && i <= 8};
+    const DigitText digits{rounded.digits};
     const int point{w - d - 1};
     char line[64];
 
     if (i > 0) {
         if (i > integer_columns) {
             fill(out, w, '*');
+            return;
+        }
+        if (in_words) {
+            // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
+            const std::uint64_t chars{digit_chars(rounded.digits)};
+            const std::uint64_t integer{i == 8 ? chars : (chars << (64 - 8 * i)) | (blank_chars >> (8 * i))};
+            const std::uint64_t fraction{i == 8 ? zero_chars : (chars >> (8 * i)) | (zero_chars << (64 - 8 * i))};
+            store8(out, blank_chars);
+            store8(out + point - 8, integer);
+            if (negative) {
+                out[point - i - 1] = '-';
+            }
+            out[point] = '.';
+            store8(out + point + 1, fraction);
             return;
         }
         if (small) {
@@ -235,6 +289,24 @@ void format_fixed_field(char* out, int w, int d, float x)
     }
     if (integer_columns < 0) {
         fill(out, w, '*');
+        return;
+    }
+    if (in_words && i + d > 0) {
+        // Digits i+1..i+8 after the point: -i zeros, then digits 1..8+i.
+        const std::uint64_t chars{digit_chars(rounded.digits)};
+        const std::uint64_t fraction{i == 0 ? chars : (chars << (-8 * i)) | (zero_chars >> (64 + 8 * i))};
+        store8(out, blank_chars);
+        store8(out + point - 8, blank_chars);
+        out[point] = '.';
+        store8(out + point + 1, fraction);
+        if (integer_columns >= 1) {
+            out[point - 1] = '0';
+            if (negative) {
+                out[point - 2] = '-';
+            }
+        } else if (negative) {
+            out[point - 1] = '-';
+        }
         return;
     }
     if (small) {
