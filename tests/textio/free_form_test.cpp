@@ -22,23 +22,11 @@ protected:
     // The bytes one free-form write statement puts into a file.
     std::string written(const std::vector<Item>& items)
     {
-        textio::open(out_unit, path("out.txt"), textio::Status::unknown);
-        textio::Statement s = textio::begin_write(out_unit);
-        for (const Item& item : items) {
-            item.put_into(s);
-        }
-        s.end();
-        textio::close(out_unit);
-        return read_file(path("out.txt"));
+        return textio_test::statement_output(out_unit, path("out.txt"), nullptr, items);
     }
 
     // Opens the input unit on a file holding `bytes`.
-    void give_input(const std::string& bytes)
-    {
-        textio::close(in_unit);
-        write_file(path("in.txt"), bytes);
-        textio::open(in_unit, path("in.txt"), textio::Status::old_file);
-    }
+    void give_input(const std::string& bytes) { textio_test::connect_input(in_unit, path("in.txt"), bytes); }
 };
 
 TEST_F(FreeFormTest, RecordsAsWritten)

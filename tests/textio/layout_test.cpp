@@ -86,22 +86,10 @@ protected:
     std::string written(const char* layout_text, const std::vector<Item>& items)
     {
         const textio::Layout layout{layout_text};
-        textio::open(out_unit, path("out.txt"), textio::Status::unknown);
-        textio::Statement s = textio::begin_write(out_unit, layout);
-        for (const Item& item : items) {
-            item.put_into(s);
-        }
-        s.end();
-        textio::close(out_unit);
-        return read_file(path("out.txt"));
+        return textio_test::statement_output(out_unit, path("out.txt"), &layout, items);
     }
 
-    void give_input(const std::string& bytes)
-    {
-        textio::close(in_unit);
-        write_file(path("in.txt"), bytes);
-        textio::open(in_unit, path("in.txt"), textio::Status::old_file);
-    }
+    void give_input(const std::string& bytes) { textio_test::connect_input(in_unit, path("in.txt"), bytes); }
 };
 
 std::string repeated(const std::string& piece, int times)

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,35 @@ struct Item {
         }
     }
 };
+
+/// Writes `items` with one statement on `unit`, connected to a fresh file at `file`, free-form or with
+/// `layout`; returns the bytes the statement put into the file.
+inline std::string statement_output(int unit, const std::string& file, const textio::Layout* layout,
+                                    const std::vector<Item>& items)
+{
+    textio::open(unit, file, textio::Status::unknown);
+    const auto put_all = [&items](textio::Statement s) {
+        for (const Item& item : items) {
+            item.put_into(s);
+        }
+        s.end();
+    };
+    if (layout != nullptr) {
+        put_all(textio::begin_write(unit, *layout));
+    } else {
+        put_all(textio::begin_write(unit));
+    }
+    textio::close(unit);
+    return read_file(file);
+}
+
+/// Connects `unit` for reading to the file at `file`, which then holds `bytes`.
+inline void connect_input(int unit, const std::string& file, const std::string& bytes)
+{
+    textio::close(unit);
+    write_file(file, bytes);
+    textio::open(unit, file, textio::Status::old_file);
+}
 
 /// The report lines of a run-time message on a statement (form A).
 inline std::string form_a(const std::string& message, const std::string& statement)
