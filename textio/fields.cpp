@@ -38,8 +38,8 @@ constexpr char pair_chars[100][2]{
 constexpr std::uint64_t blank_chars{0x2020202020202020};
 constexpr std::uint64_t zero_chars{0x3030303030303030};
 
-// The eight digits of a digit integer as characters, d1 in the lowest byte (the first in memory on a
-// little-endian machine, the only kind that stores them whole).
+// The eight digits of a digit integer as characters in one word whose bytes in memory are d1 to d8 (on a
+// little-endian machine d1 is the lowest byte).
 std::uint64_t digit_chars(std::uint32_t digits)
 {
     const std::uint32_t upper{digits / 10000};
@@ -49,7 +49,8 @@ std::uint64_t digit_chars(std::uint32_t digits)
     for (std::size_t n{0}; n < 4; ++n) {
         std::uint16_t pair;
         std::memcpy(&pair, pair_chars[parts[n]], 2);
-        chars |= std::uint64_t{pair} << (16 * n);
+        const std::size_t place{std::endian::native == std::endian::little ? n : 3 - n};
+        chars |= std::uint64_t{pair} << (16 * place);
     }
     return chars;
 }
@@ -122,14 +123,14 @@ char digit_char(const DigitString& ds, int n)
     return static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
 }
 
-// The eight digits of a digit string as characters with zeros around them: digit n (from 1) sits at 23 + n
+// The eight digit characters of digit_chars() with zeros around them: digit n (from 1) sits at 23 + n
 // and every position outside 1..8 holds '0', so a run of digits within -23..32 is one copy.
 class DigitText {
 public:
-    explicit DigitText(std::uint32_t digits)
+    explicit DigitText(std::uint64_t digits)
     {
         std::memset(chars_, '0', sizeof chars_);
-        store8(chars_ + 24, digit_chars(digits));
+        store8(chars_ + 24, digits);
     }
 
     // Writes the 16 digits from `first` on (-23 <= first <= 17).
@@ -213,7 +214,7 @@ void format_fixed_field(char* out, int w, int d, float x)
     const bool small{w <= 40 && d <= 16 && i <= 16};
     // The pair record's field, F20.8, and its near kin are made in registers: the digits as one word.
     const bool in_words{std::endian::native == std::endian::little && d == 8 && w >= 17 && w <= 24 && i <= 8};
-    const DigitText digits{rounded.digits};
+    const std::uint64_t chars{digit_chars(rounded.digits)};
     const int point{w - d - 1};
     char line[64];
 
@@ -224,7 +225,6 @@ void format_fixed_field(char* out, int w, int d, float x)
         }
         if (in_words) {
             // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
-            const std::uint64_t chars{digit_chars(rounded.digits)};
             const std::uint64_t integer{i == 8 ? chars : (chars << (64 - 8 * i)) | (blank_chars >> (8 * i))};
             const std::uint64_t fraction{i == 8 ? zero_chars : (chars >> (8 * i)) | (zero_chars << (64 - 8 * i))};
             store8(out, blank_chars);
@@ -236,6 +236,7 @@ void format_fixed_field(char* out, int w, int d, float x)
             store8(out + point + 1, fraction);
             return;
         }
+        const DigitText digits{chars};
         if (small) {
             std::memset(line, ' ', sizeof line);
             digits.put16(line + point - i, 1);
@@ -293,7 +294,6 @@ void format_fixed_field(char* out, int w, int d, float x)
     }
     if (in_words && i + d > 0) {
         // Digits i+1..i+8 after the point: -i zeros, then digits 1..8+i.
-        const std::uint64_t chars{digit_chars(rounded.digits)};
         const std::uint64_t fraction{i == 0 ? chars : (chars << (-8 * i)) | (zero_chars >> (64 + 8 * i))};
         store8(out, blank_chars);
         store8(out + point - 8, blank_chars);
@@ -309,6 +309,7 @@ void format_fixed_field(char* out, int w, int d, float x)
         }
         return;
     }
+    const DigitText digits{chars};
     if (small) {
         std::memset(line, ' ', sizeof line);
         line[point] = '.';
