@@ -69,6 +69,21 @@ std::string confine(const char* name)
     return work_folder() + "/" + std::string{n};
 }
 
+// Calls the real function with the name kept inside the work folder while the converter runs.
+template <class Real, class... Rest>
+int confined_call(Real real, const char* name, Rest... rest)
+{
+    if (!confined) {
+        return real(name, rest...);
+    }
+    const std::string inside = confine(name);
+    if (inside.empty()) {
+        errno = EACCES;
+        return -1;
+    }
+    return real(inside.c_str(), rest...);
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,15 +101,7 @@ int __wrap_open(const char* name, int flags, ...)
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    if (!confined) {
-        return __real_open(name, flags, mode);
-    }
-    const std::string inside = confine(name);
-    if (inside.empty()) {
-        errno = EACCES;
-        return -1;
-    }
-    return __real_open(inside.c_str(), flags, mode);
+    return confined_call(__real_open, name, flags, mode);
 }
 
 int __wrap_open64(const char* name, int flags, ...)
@@ -106,41 +113,17 @@ int __wrap_open64(const char* name, int flags, ...)
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    if (!confined) {
-        return __real_open64(name, flags, mode);
-    }
-    const std::string inside = confine(name);
-    if (inside.empty()) {
-        errno = EACCES;
-        return -1;
-    }
-    return __real_open64(inside.c_str(), flags, mode);
+    return confined_call(__real_open64, name, flags, mode);
 }
 
 int __wrap_stat(const char* name, struct stat* st)
 {
-    if (!confined) {
-        return __real_stat(name, st);
-    }
-    const std::string inside = confine(name);
-    if (inside.empty()) {
-        errno = EACCES;
-        return -1;
-    }
-    return __real_stat(inside.c_str(), st);
+    return confined_call(__real_stat, name, st);
 }
 
 int __wrap_stat64(const char* name, struct stat64* st)
 {
-    if (!confined) {
-        return __real_stat64(name, st);
-    }
-    const std::string inside = confine(name);
-    if (inside.empty()) {
-        errno = EACCES;
-        return -1;
-    }
-    return __real_stat64(inside.c_str(), st);
+    return confined_call(__real_stat64, name, st);
 }
 
 // A machine with a few GiB: an allocation beyond 2 GiB fails, as it may on a real machine, and the run
