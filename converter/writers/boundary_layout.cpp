@@ -2,7 +2,9 @@
 #include "converter/writers/boundary_layout.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "converter/store/units.h"
 #include "converter/writers/writers.h"
@@ -48,6 +50,66 @@ void write_count_record(CountForm form, std::int32_t count, std::int32_t k)
     }
 }
 
+// The value fields of the TALV series written so far in the current system block. A file that feeds
+// several boundaries gives each of them the same series (same array, same file index, same multiplier, same
+// time axis), so its fields are formed once per system and copied for the other boundaries.
+class SeriesFields {
+public:
+    // Forgets every series; called at the start of each system block.
+    void clear()
+    {
+        entries_.clear();
+        used_ = 0;
+    }
+
+    // The counter fields of file k's series of `series`, or nullptr when not kept.
+    const char* find(const Array2<float>* series, std::int32_t k) const
+    {
+        for (const Entry& e : entries_) {
+            if (e.series == series && e.k == k) {
+                return pool_.data() + e.offset;
+            }
+        }
+        return nullptr;
+    }
+
+    // Room for `count` fields of the series about to be written, or nullptr when the budget is spent.
+    char* room(std::int32_t count)
+    {
+        const std::size_t size = static_cast<std::size_t>(count) * field_width;
+        if (size > budget - used_) {
+            return nullptr;
+        }
+        if (pool_.size() < used_ + size) {
+            pool_.resize(used_ + size);
+        }
+        return pool_.data() + used_;
+    }
+
+    // Keeps the fields just written into room() as those of file k's series.
+    void keep(const Array2<float>* series, std::int32_t k, std::int32_t count)
+    {
+        entries_.push_back({series, k, used_});
+        used_ += static_cast<std::size_t>(count) * field_width;
+    }
+
+    static constexpr std::size_t field_width = 20;
+
+private:
+    static constexpr std::size_t budget = std::size_t{48} << 20;
+
+    struct Entry {
+        const Array2<float>* series;
+        std::int32_t k;
+        std::size_t offset;
+    };
+    std::vector<Entry> entries_;
+    std::vector<char> pool_;
+    std::size_t used_ = 0;
+};
+
+SeriesFields series_fields;
+
 // A TALV series on the common time axis: counter pairs (jul(j), series(k, j)), each value times the
 // multiplier when the system has one (one binary32 product per pair; the store keeps the stored value).
 void write_talv_series(Array2<float>& series, const float* multiplier, CountForm form, std::int32_t k)
@@ -56,15 +118,31 @@ void write_talv_series(Array2<float>& series, const float* multiplier, CountForm
     // Each pair record is formed in place, the bytes of pair_layout: the ready F20.8 text of the time, then
     // the F20.8 field of the value.
     char record[40];
+    constexpr std::size_t w = SeriesFields::field_width;
+    if (const char* fields = series_fields.find(&series, k)) {
+        for (j = 1; j <= counter; ++j, fields += w) {
+            std::memcpy(record, time_field(j).data(), w);
+            std::memcpy(record + w, fields, w);
+            textio::write_formed_record(units::boundary, {record, sizeof record});
+        }
+        return;
+    }
+    char* kept = series_fields.room(counter);
     for (j = 1; j <= counter; ++j) {
         const std::string_view time = time_field(j);
         float value = series(k, j);
         if (multiplier != nullptr) {
             value = *multiplier * value;
         }
-        std::memcpy(record, time.data(), 20);
-        textio::format_fixed_field(record + 20, 20, 8, value);
+        std::memcpy(record, time.data(), w);
+        textio::format_fixed_field(record + w, w, 8, value);
         textio::write_formed_record(units::boundary, {record, sizeof record});
+        if (kept != nullptr) {
+            std::memcpy(kept + (j - 1) * w, record + w, w);
+        }
+    }
+    if (kept != nullptr && counter > 0) {
+        series_fields.keep(&series, k, counter);
     }
 }
 
@@ -168,6 +246,7 @@ void write_system_count_record(std::int32_t count)
 
 void write_system_block(const SystemDescriptor& system, CountForm form)
 {
+    series_fields.clear();
     textio::write(units::boundary, system.title);
     textio::write_layout(units::boundary, boundary_count_layout, numseg);
     textio::write(units::boundary, scale_factors);

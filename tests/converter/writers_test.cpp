@@ -265,6 +265,68 @@ TEST(MaOut, DetritalCarbonMultiplierGate)
     }
 }
 
+TEST(MaOut, FileFeedingSeveralBoundariesGivesEachTheSameSeries)
+{
+    // Boundaries on files 1, 2, 1, 2: the third and fourth repeat the first two series within a system, and
+    // system 13 (PON, the same array as system 12 without its multiplier) shows the unscaled values again.
+    iperoflow = 0;
+    iroflow = 0;
+    itemp = 0;
+    allocate_tables(1, 2);
+    allocate_series(2, iroflow);
+    fil(1).set_trim_nul("reach1.OUT");
+    fil(2).set_trim_nul("reach2.OUT");
+    typ(0) = 5;
+    typ(1) = 1;
+    typ(2) = 1;
+    counter = 2;
+    jul(1) = 0.0f;
+    jul(2) = 1.0f;
+    pon1(1, 1) = 0.3f;
+    pon1(1, 2) = 0.7f;
+    pon1(2, 1) = 0.5f;
+    pon1(2, 2) = 0.25f;
+    numseg = 4;
+    const std::int32_t files[] = {1, 2, 1, 2};
+    for (std::int32_t n = 1; n <= numseg; ++n) {
+        seg(n) = 2 * n + 2;
+        f_bound(n) = files[n - 1];
+    }
+    poc_mult = 2.5f;
+    debug = false;
+    const std::vector<std::string> lines = run_writer(
+        [] {
+            ma_out();
+            textio::close(units::boundary);
+        },
+        "unit.bnd");
+    std::size_t carbon = 0;
+    while (carbon < lines.size() && lines[carbon] != "  Detrital Carbon (mg/L)") {
+        ++carbon;
+    }
+    ASSERT_LT(carbon + 37, lines.size());
+    const std::string day0 = "          0.00000000";
+    const std::string day1 = "          1.00000000";
+    struct Block {
+        std::size_t first;  // line of the first boundary's segment record
+        const char* values[2][2];  // file 1 and file 2, days 0 and 1
+    };
+    const Block blocks[] = {
+        {carbon + 3, {{"          0.75000000", "          1.75000000"}, {"          1.25000000", "          0.62500000"}}},
+        {carbon + 22, {{"          0.30000001", "          0.70000000"}, {"          0.50000000", "          0.25000000"}}},
+    };
+    for (const Block& b : blocks) {
+        for (std::size_t n = 0; n < 4; ++n) {
+            const std::size_t at = b.first + 4 * n;
+            const auto& v = b.values[n % 2];
+            EXPECT_EQ(lines[at].substr(0, 7), (n == 0 ? "      4" : n == 1 ? "      6" : n == 2 ? "      8" : "     10"));
+            EXPECT_EQ(lines[at + 1].substr(0, 18), "      2          \"") << "line " << at + 1;
+            EXPECT_EQ(lines[at + 2], day0 + v[0]) << "line " << at + 2;
+            EXPECT_EQ(lines[at + 3], day1 + v[1]) << "line " << at + 3;
+        }
+    }
+}
+
 // Walks a boundary file as a reader does: the system count, then per system its title, the boundary count, the
 // scale factors and per boundary its segment record and exactly one series whose count says how many pairs
 // follow; every record kind has its length. Returns the titles in file order.
