@@ -3,12 +3,14 @@
 // of every boundary file as a reader walks it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -204,6 +206,53 @@ TEST(WriteFlows, FactorsInTheirBinary32Order)
     }
 }
 
+// A store for the advanced writer: reach TALV files 1, 2, ... on days 0 and 1, file n holding the PON values
+// pons[n - 1], and boundaries on segments 4, 6, 8, ... fed by `files`, with the Detrital Carbon multiplier.
+void build_pon_store(const std::vector<std::array<float, 2>>& pons, const std::vector<std::int32_t>& files,
+                     float multiplier)
+{
+    iperoflow = 0;
+    iroflow = 0;
+    itemp = 0;
+    const auto file_count = static_cast<std::int32_t>(pons.size());
+    allocate_tables(1, file_count);
+    allocate_series(file_count, iroflow);
+    typ(0) = 5;
+    for (std::int32_t k = 1; k <= file_count; ++k) {
+        fil(k).set_trim_nul("reach" + std::to_string(k) + ".OUT");
+        typ(k) = 1;
+        pon1(k, 1) = pons[static_cast<std::size_t>(k - 1)][0];
+        pon1(k, 2) = pons[static_cast<std::size_t>(k - 1)][1];
+    }
+    counter = 2;
+    jul(1) = 0.0f;
+    jul(2) = 1.0f;
+    numseg = static_cast<std::int32_t>(files.size());
+    for (std::int32_t n = 1; n <= numseg; ++n) {
+        seg(n) = 2 * n + 2;
+        f_bound(n) = files[static_cast<std::size_t>(n - 1)];
+    }
+    poc_mult = multiplier;
+    debug = false;
+}
+
+// Runs the advanced writer (closing the boundary file it leaves open) and returns the boundary file's lines and
+// the line of the Detrital Carbon title.
+std::pair<std::vector<std::string>, std::size_t> run_ma_out()
+{
+    std::vector<std::string> lines = run_writer(
+        [] {
+            ma_out();
+            textio::close(units::boundary);
+        },
+        "unit.bnd");
+    std::size_t carbon = 0;
+    while (carbon < lines.size() && lines[carbon] != "  Detrital Carbon (mg/L)") {
+        ++carbon;
+    }
+    return {std::move(lines), carbon};
+}
+
 // The Detrital Carbon system is PON times poc_mult while poc_mult > 0.0, one binary32 product per pair; at 0.0,
 // -0.0 or below every boundary holds the constant 0.0. The Detrital Nitrogen system keeps the PON series.
 TEST(MaOut, DetritalCarbonMultiplierGate)
@@ -222,34 +271,8 @@ TEST(MaOut, DetritalCarbonMultiplierGate)
         {-1.0f, false, "          0.00000000"},
     };
     for (const Row& row : rows) {
-        iperoflow = 0;
-        iroflow = 0;
-        itemp = 0;
-        allocate_tables(1, 1);
-        allocate_series(1, iroflow);
-        fil(1).set_trim_nul("reach.OUT");
-        typ(0) = 5;
-        typ(1) = 1;
-        counter = 2;
-        jul(1) = 0.0f;
-        jul(2) = 1.0f;
-        pon1(1, 1) = 0.3f;
-        pon1(1, 2) = 0.7f;
-        numseg = 1;
-        seg(1) = 4;
-        f_bound(1) = 1;
-        poc_mult = row.multiplier;
-        debug = false;
-        const std::vector<std::string> lines = run_writer(
-            [] {
-                ma_out();
-                textio::close(units::boundary);
-            },
-            "unit.bnd");
-        std::size_t carbon = 0;
-        while (carbon < lines.size() && lines[carbon] != "  Detrital Carbon (mg/L)") {
-            ++carbon;
-        }
+        build_pon_store({{0.3f, 0.7f}}, {1}, row.multiplier);
+        const auto [lines, carbon] = run_ma_out();
         ASSERT_LT(carbon + 12, lines.size()) << "multiplier " << row.multiplier;
         EXPECT_EQ(lines[carbon + 3], "      4       Boundary Segment Number");
         if (row.copies) {
@@ -269,41 +292,8 @@ TEST(MaOut, FileFeedingSeveralBoundariesGivesEachTheSameSeries)
 {
     // Boundaries on files 1, 2, 1, 2: the third and fourth repeat the first two series within a system, and
     // system 13 (PON, the same array as system 12 without its multiplier) shows the unscaled values again.
-    iperoflow = 0;
-    iroflow = 0;
-    itemp = 0;
-    allocate_tables(1, 2);
-    allocate_series(2, iroflow);
-    fil(1).set_trim_nul("reach1.OUT");
-    fil(2).set_trim_nul("reach2.OUT");
-    typ(0) = 5;
-    typ(1) = 1;
-    typ(2) = 1;
-    counter = 2;
-    jul(1) = 0.0f;
-    jul(2) = 1.0f;
-    pon1(1, 1) = 0.3f;
-    pon1(1, 2) = 0.7f;
-    pon1(2, 1) = 0.5f;
-    pon1(2, 2) = 0.25f;
-    numseg = 4;
-    const std::int32_t files[] = {1, 2, 1, 2};
-    for (std::int32_t n = 1; n <= numseg; ++n) {
-        seg(n) = 2 * n + 2;
-        f_bound(n) = files[n - 1];
-    }
-    poc_mult = 2.5f;
-    debug = false;
-    const std::vector<std::string> lines = run_writer(
-        [] {
-            ma_out();
-            textio::close(units::boundary);
-        },
-        "unit.bnd");
-    std::size_t carbon = 0;
-    while (carbon < lines.size() && lines[carbon] != "  Detrital Carbon (mg/L)") {
-        ++carbon;
-    }
+    build_pon_store({{0.3f, 0.7f}, {0.5f, 0.25f}}, {1, 2, 1, 2}, 2.5f);
+    const auto [lines, carbon] = run_ma_out();
     ASSERT_LT(carbon + 37, lines.size());
     const std::string day0 = "          0.00000000";
     const std::string day1 = "          1.00000000";
