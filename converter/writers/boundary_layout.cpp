@@ -50,6 +50,16 @@ void write_count_record(CountForm form, std::int32_t count, std::int32_t k)
     }
 }
 
+// The pair record of time step j whose value column is the ready F20.8 field `value_field`: formed in place
+// with the time column of time_field(), the same bytes as pair_layout, and handed to the unit whole.
+void write_step_record(int unit, std::int32_t j, const char* value_field)
+{
+    char record[40];
+    std::memcpy(record, time_field(j).data(), 20);
+    std::memcpy(record + 20, value_field, 20);
+    textio::write_formed_record(unit, {record, sizeof record});
+}
+
 // The value fields of the TALV series written so far in the current system block. A file that feeds
 // several boundaries gives each of them the same series (same array, same file index, same multiplier, same
 // time axis), so its fields are formed once per system and copied for the other boundaries.
@@ -115,31 +125,23 @@ SeriesFields series_fields;
 void write_talv_series(Array2<float>& series, const float* multiplier, CountForm form, std::int32_t k)
 {
     write_count_record(form, counter, k);
-    // Each pair record is formed in place, the bytes of pair_layout: the ready F20.8 text of the time, then
-    // the F20.8 field of the value.
-    char record[40];
     constexpr std::size_t w = SeriesFields::field_width;
     if (const char* fields = series_fields.find(&series, k)) {
         for (j = 1; j <= counter; ++j, fields += w) {
-            std::memcpy(record, time_field(j).data(), w);
-            std::memcpy(record + w, fields, w);
-            textio::write_formed_record(units::boundary, {record, sizeof record});
+            write_step_record(units::boundary, j, fields);
         }
         return;
     }
     char* kept = series_fields.room(counter);
+    char field[w];
     for (j = 1; j <= counter; ++j) {
-        const std::string_view time = time_field(j);
         float value = series(k, j);
         if (multiplier != nullptr) {
             value = *multiplier * value;
         }
-        std::memcpy(record, time.data(), w);
-        textio::format_fixed_field(record + w, w, 8, value);
-        textio::write_formed_record(units::boundary, {record, sizeof record});
-        if (kept != nullptr) {
-            std::memcpy(kept + (j - 1) * w, record + w, w);
-        }
+        char* out = kept != nullptr ? kept + (j - 1) * w : field;
+        textio::format_fixed_field(out, w, 8, value);
+        write_step_record(units::boundary, j, out);
     }
     if (kept != nullptr && counter > 0) {
         series_fields.keep(&series, k, counter);
@@ -162,7 +164,7 @@ void write_csv_series(const SystemDescriptor& s, CountForm form, std::int32_t k)
         if (s.multiplier != nullptr) {
             value = *s.multiplier * value;
         }
-        textio::write_layout(units::boundary, pair_layout, time, value);
+        write_pair(units::boundary, time, value);
     }
 }
 
@@ -205,9 +207,9 @@ void write_boundary_series(const SystemDescriptor& s, CountForm form)
 void set_zero_boundary(float value)
 {
     textio::write_layout(units::boundary, constant_count_layout, 2);
-    textio::write_layout(units::boundary, pair_layout, jul(1), value);
+    write_pair(units::boundary, jul(1), value);
     // Subtle: with no TALV time step (counter 0) this reference ends the run after the first pair.
-    textio::write_layout(units::boundary, pair_layout, jul(counter), value);
+    write_pair(units::boundary, jul(counter), value);
 }
 
 std::string_view time_field(std::int32_t j)
@@ -227,6 +229,18 @@ std::string_view time_field(std::int32_t j)
         field.made = true;
     }
     return {field.text, 20};
+}
+
+void write_step_pair(int unit, std::int32_t j, float value)
+{
+    char field[20];
+    textio::format_fixed_field(field, 20, 8, value);
+    write_step_record(unit, j, field);
+}
+
+void write_pair(int unit, float time, float value)
+{
+    textio::write_layout(unit, pair_layout, time, value);
 }
 
 void write_system_count_record(std::int32_t count)

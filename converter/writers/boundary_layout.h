@@ -46,4 +46,11 @@ void write_segment_table(int unit);
 /// the same time column.
 std::string_view time_field(std::int32_t j);
 
+/// Writes the pair record of time step j on `unit`: jul(j) and `value`, the bytes of the layout "(2f20.8)",
+/// with the time column from time_field().
+void write_step_pair(int unit, std::int32_t j, float value);
+
+/// Writes the pair record (time, value) on `unit` with the layout "(2f20.8)".
+void write_pair(int unit, float time, float value);
+
 }  // namespace converter

@@ -19,9 +19,6 @@ const textio::Layout pero_count_layout{"(i7,'       PERO Flow: ',A128)"};
 const textio::Layout reach_count_layout{"(i7,'       Reach Flow: ',A128)"};
 const textio::Layout csv_count_layout{"(i7,'       csv: ',A128)"};
 const textio::Layout not_passed_layout{"(i7,'       Flows not Passed')"};
-const textio::Layout pair_layout{"(2f20.8)"};
-// A pair whose time column is the ready F20.8 field of time_field(): the same bytes as pair_layout.
-const textio::Layout timed_pair_layout{"(A20,f20.8)"};
 
 constexpr std::string_view flow_factor{"      1.000000    "};
 constexpr std::string_view inflow_count{"    0               Number of inflows"};
@@ -45,25 +42,23 @@ void write_flow_series(std::int32_t index)
     case 0:
         textio::write_layout(units::flow, pero_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
-            const std::string_view time = time_field(j);
             const float load = pero_factor * pero(index, j);
             const float value = load * cfs_factor;
-            textio::write_layout(units::flow, timed_pair_layout, time, value);
+            write_step_pair(units::flow, j, value);
         }
         break;
     case 1:
         textio::write_layout(units::flow, reach_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
-            const std::string_view time = time_field(j);
             const float value = cfs_factor * roflow(index, j);
-            textio::write_layout(units::flow, timed_pair_layout, time, value);
+            write_step_pair(units::flow, j, value);
         }
         break;
     case 2: {
         const std::int32_t points = jmax(index, 17);
         textio::write_layout(units::flow, csv_count_layout, points);
         for (j = 1; j <= points; ++j) {
-            textio::write_layout(units::flow, pair_layout, julflow(index, j), csv_flow(index, j));
+            write_pair(units::flow, julflow(index, j), csv_flow(index, j));
         }
         break;
     }
