@@ -199,14 +199,14 @@ void clear_store()
     ibasin = iyear = imonth = iday = ihr = imin = 0;
 }
 
-// Removes everything below `folder` (the folder itself stays).
-void empty_folder(const std::string& folder)
+// The names in `folder` but "." and ".." (none when it cannot be read).
+std::vector<std::string> folder_entries(const std::string& folder)
 {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
-        return;
+        return names;
     }
-    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
@@ -214,7 +214,13 @@ void empty_folder(const std::string& folder)
         }
     }
     ::closedir(dir);
-    for (const std::string& name : names) {
+    return names;
+}
+
+// Removes everything below `folder` (the folder itself stays).
+void empty_folder(const std::string& folder)
+{
+    for (const std::string& name : folder_entries(folder)) {
         const std::string path = folder + "/" + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -229,19 +235,7 @@ void empty_folder(const std::string& folder)
 // Every regular file below `folder`, by its name relative to it.
 void snapshot(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    for (const std::string& name : names) {
+    for (const std::string& name : folder_entries(folder)) {
         const std::string path = folder + "/" + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {

@@ -17,6 +17,15 @@ struct DayCase {
     std::int32_t expected;
 };
 
+template <std::size_t N>
+void expect_days(const DayCase (&cases)[N])
+{
+    for (const DayCase& c : cases) {
+        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.min << " reference " << c.jul0;
+    }
+}
+
 TEST(JulianDay, DateAtMidnightIsItsDayNumber)
 {
     const DayCase cases[] = {
@@ -32,10 +41,7 @@ TEST(JulianDay, DateAtMidnightIsItsDayNumber)
         {1999, 12, 31, 0, 0, 0, 2451544},
         {2014, 1, 1, 0, 0, 0, 2456659},
     };
-    for (const DayCase& c : cases) {
-        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
-            << c.year << "-" << c.month << "-" << c.day;
-    }
+    expect_days(cases);
 }
 
 TEST(JulianDay, DayNumberArithmeticWrapsAtThirtyTwoBits)
@@ -53,10 +59,7 @@ TEST(JulianDay, DayNumberArithmeticWrapsAtThirtyTwoBits)
         {2000000, 1, 1, 0, 0, 2456659, -343992448},
         {-2000000, 1, 1, 0, 0, 2456659, 342521216},
     };
-    for (const DayCase& c : cases) {
-        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
-            << c.year << "-" << c.month << "-" << c.day << " reference " << c.jul0;
-    }
+    expect_days(cases);
 }
 
 TEST(JulianDay, TimeOfDayRoundsToQuarterDaysAfterTheSeedDate)
@@ -80,10 +83,7 @@ TEST(JulianDay, TimeOfDayRoundsToQuarterDaysAfterTheSeedDate)
         // Minute 60 is one more hour; 20:60 is 21:00.
         {2005, 1, 1, 20, 60, seed, 1},
     };
-    for (const DayCase& c : cases) {
-        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
-            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.min;
-    }
+    expect_days(cases);
 }
 
 TEST(JulianDay, PointSourceDayBoundaries)
@@ -97,10 +97,7 @@ TEST(JulianDay, PointSourceDayBoundaries)
         {2013, 12, 30, 12, 0, seed, -1},
         {2014, 1, 2, 0, 0, seed, 1},
     };
-    for (const DayCase& c : cases) {
-        EXPECT_EQ(julian_day(c.month, c.day, c.year, c.hour, c.min, c.jul0), c.expected)
-            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.min;
-    }
+    expect_days(cases);
 }
 
 TEST(JulianDay, SweepOfCalendarDatesAndTimes)
