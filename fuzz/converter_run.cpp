@@ -84,6 +84,12 @@ int confined_call(Real real, const char* name, Rest... rest)
     return real(inside.c_str(), rest...);
 }
 
+// The mode argument of an open call: present only when the call may create the file.
+mode_t creation_mode(int flags, va_list args)
+{
+    return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -94,25 +100,19 @@ int __real_stat64(const char* name, struct stat64* st);
 
 int __wrap_open(const char* name, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = creation_mode(flags, args);
+    va_end(args);
     return confined_call(__real_open, name, flags, mode);
 }
 
 int __wrap_open64(const char* name, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = creation_mode(flags, args);
+    va_end(args);
     return confined_call(__real_open64, name, flags, mode);
 }
 

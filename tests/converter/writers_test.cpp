@@ -24,16 +24,40 @@ namespace {
 
 using namespace converter;
 
+// One entry of a test's file table: its name and conversion type. Point-source names are stored as read, TALV
+// output file names trim + NUL.
+struct TestFile {
+    std::string name;
+    std::int32_t type;
+};
+
+// Allocates the tables and series for `files` (file indexes 1, 2, ...) with the given columns of land-runoff
+// flow, reach flow and water temperature; file index 0 holds a conversion type no file has.
+void set_files(const std::vector<TestFile>& files, std::int32_t peroflow_column, std::int32_t roflow_column,
+               std::int32_t temp_column)
+{
+    iperoflow = peroflow_column;
+    iroflow = roflow_column;
+    itemp = temp_column;
+    const auto count = static_cast<std::int32_t>(files.size());
+    allocate_tables(1, count);
+    allocate_series(count, iroflow);
+    typ(0) = 5;
+    for (std::int32_t k = 1; k <= count; ++k) {
+        const TestFile& f = files[static_cast<std::size_t>(k - 1)];
+        if (f.type == 2) {
+            fil(k).set_as_read(f.name);
+        } else {
+            fil(k).set_trim_nul(f.name);
+        }
+        typ(k) = f.type;
+    }
+}
+
 // A store with one reach TALV file (index 1) holding `values` as water temperature on days 0, 1, ...
 void build_store(const std::vector<float>& values, const std::vector<std::int32_t>& segments)
 {
-    itemp = 1;
-    iperoflow = 0;
-    allocate_tables(1, 1);
-    allocate_series(1, 0);
-    fil(1).set_trim_nul("reach.OUT");
-    typ(0) = 5;
-    typ(1) = 1;
+    set_files({{"reach.OUT", 1}}, 0, 0, 1);
     counter = static_cast<std::int32_t>(values.size());
     for (std::int32_t n = 1; n <= counter; ++n) {
         jul(n) = static_cast<float>(n - 1);
@@ -174,16 +198,7 @@ TEST(WriteFlows, FactorsInTheirBinary32Order)
         {1.0e-10f, "          0.00000000", "          0.00000000"},
     };
     const auto steps = static_cast<std::int32_t>(std::size(rows));
-    iperoflow = 1;
-    iroflow = 1;
-    itemp = 0;
-    allocate_tables(1, 2);
-    allocate_series(2, iroflow);
-    fil(1).set_trim_nul("land.OUT");
-    fil(2).set_trim_nul("reach.OUT");
-    typ(0) = 5;
-    typ(1) = 0;
-    typ(2) = 1;
+    set_files({{"land.OUT", 0}, {"reach.OUT", 1}}, 1, 1, 0);
     counter = steps;
     for (std::int32_t n = 1; n <= steps; ++n) {
         jul(n) = static_cast<float>(n);
@@ -211,16 +226,13 @@ TEST(WriteFlows, FactorsInTheirBinary32Order)
 void build_pon_store(const std::vector<std::array<float, 2>>& pons, const std::vector<std::int32_t>& files,
                      float multiplier)
 {
-    iperoflow = 0;
-    iroflow = 0;
-    itemp = 0;
+    std::vector<TestFile> reach_files;
+    for (std::size_t n = 1; n <= pons.size(); ++n) {
+        reach_files.push_back({"reach" + std::to_string(n) + ".OUT", 1});
+    }
+    set_files(reach_files, 0, 0, 0);
     const auto file_count = static_cast<std::int32_t>(pons.size());
-    allocate_tables(1, file_count);
-    allocate_series(file_count, iroflow);
-    typ(0) = 5;
     for (std::int32_t k = 1; k <= file_count; ++k) {
-        fil(k).set_trim_nul("reach" + std::to_string(k) + ".OUT");
-        typ(k) = 1;
         pon1(k, 1) = pons[static_cast<std::size_t>(k - 1)][0];
         pon1(k, 2) = pons[static_cast<std::size_t>(k - 1)][1];
     }
@@ -362,23 +374,8 @@ std::vector<std::string> walk_boundary_file(const std::vector<std::string>& line
 // TALV file of conversion type 7, which gets one constant series like a boundary without a file.
 TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
 {
-    iperoflow = 0;
-    iroflow = 0;
-    itemp = 1;
     ichla1 = 1;
-    allocate_tables(1, 5);
-    allocate_series(5, iroflow);
-    fil(1).set_trim_nul("land.OUT");
-    fil(2).set_trim_nul("reach.OUT");
-    fil(3).set_trim_nul("seven.OUT");
-    fil(4).set_as_read("points.csv");
-    fil(5).set_as_read("empty.csv");
-    typ(0) = 5;
-    typ(1) = 0;
-    typ(2) = 1;
-    typ(3) = 7;
-    typ(4) = 2;
-    typ(5) = 2;
+    set_files({{"land.OUT", 0}, {"reach.OUT", 1}, {"seven.OUT", 7}, {"points.csv", 2}, {"empty.csv", 2}}, 0, 0, 1);
     counter = 3;
     for (std::int32_t n = 1; n <= counter; ++n) {
         jul(n) = static_cast<float>(n - 1);
@@ -442,16 +439,7 @@ TEST(EutroOut, ChlaOneGateOnItsColumn)
         {-1, "      2          \"land.OUT", "      2       # of Pairs"},
     };
     for (const Row& row : rows) {
-        iperoflow = 0;
-        iroflow = 0;
-        itemp = 0;
-        allocate_tables(1, 2);
-        allocate_series(2, iroflow);
-        fil(1).set_trim_nul("land.OUT");
-        fil(2).set_as_read("plant.csv");
-        typ(0) = 5;
-        typ(1) = 0;
-        typ(2) = 2;
+        set_files({{"land.OUT", 0}, {"plant.csv", 2}}, 0, 0, 0);
         counter = 2;
         jul(1) = 0.0f;
         jul(2) = 1.0f;
