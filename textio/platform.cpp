@@ -2,8 +2,12 @@
 // exit; a POSIX side and a Windows side behind the same interface.
 #include "textio/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace textio::platform {
 
@@ -19,6 +23,39 @@ constexpr const char* text_disk_full = "There is not enough space on the disk.";
 [[maybe_unused]] constexpr const char* text_bad_name =
     "The file name, directory name, or volume label is not syntactically correct.";
 constexpr const char* text_name_too_long = "The file name or extension is too long.";
+
+// `path`, whose first `root` characters are its root, with "." parts and repeated separators dropped and
+// each ".." part taking back the part before it (never the root); every separator becomes `separator`.
+[[maybe_unused]] std::string lexically_normal(std::string_view path, std::size_t root, std::string_view separators,
+                                              char separator)
+{
+    std::string out{path.substr(0, root)};
+    for (char& c : out) {
+        if (separators.find(c) != std::string_view::npos) {
+            c = separator;
+        }
+    }
+    std::vector<std::string_view> parts;
+    for (std::size_t start = root; start <= path.size();) {
+        const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) {
+            out += separator;
+        }
+        out += parts[k];
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -245,6 +282,76 @@ int close_file(int fd)
     return ::CloseHandle(h) ? 0 : last_error();
 }
 
+namespace {
+
+// The identity of an existing file or folder, asked without any access right so that nothing is refused.
+bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool known = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    return known;
+}
+
+bool is_separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// The absolute, lexically normal path of `name`: the system completes it against the current drive and
+// folder, then "/" and "\\" become one separator.
+std::string absolute_normal(const char* name)
+{
+    std::string full(::GetFullPathNameA(name, 0, nullptr, nullptr), '\0');
+    const DWORD n = full.empty() ? 0 : ::GetFullPathNameA(name, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) {
+        full = name;
+    } else {
+        full.resize(n);
+    }
+    std::size_t root = 0;
+    if (full.size() >= 2 && is_separator(full[0]) && is_separator(full[1])) {
+        root = 2;  // \\server\share\...
+    } else if (full.size() >= 2 && full[1] == ':') {
+        root = full.size() >= 3 && is_separator(full[2]) ? 3 : 2;
+    } else if (!full.empty() && is_separator(full[0])) {
+        root = 1;
+    }
+    return lexically_normal(full, root, "/\\", '\\');
+}
+
+// Windows file names ignore letter case.
+bool equal_ignoring_case(const std::string& a, const std::string& b)
+{
+    auto wide = [](const std::string& text) {
+        const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring out(static_cast<std::size_t>(n), L'\0');
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+        return out;
+    };
+    const std::wstring wa = wide(a);
+    const std::wstring wb = wide(b);
+    return ::CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool same_file(const char* a, const char* b)
+{
+    BY_HANDLE_FILE_INFORMATION ia{};
+    BY_HANDLE_FILE_INFORMATION ib{};
+    if (file_identity(a, ia) && file_identity(b, ib)) {
+        return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+               ia.nFileIndexLow == ib.nFileIndexLow;
+    }
+    return equal_ignoring_case(absolute_normal(a), absolute_normal(b));
+}
+
 const char* error_text(int error)
 {
     switch (error) {
@@ -417,6 +524,35 @@ int cut_at(int fd, std::int64_t size)
 int close_file(int fd)
 {
     return ::close(fd) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// The absolute, lexically normal path of `name`: a relative name is taken from the current folder.
+std::string absolute_normal(const char* name)
+{
+    std::string path;
+    if (name[0] != '/') {
+        if (char* folder = ::getcwd(nullptr, 0)) {
+            path = folder;
+            path += '/';
+            std::free(folder);
+        }
+    }
+    path += name;
+    return lexically_normal(path, path.starts_with('/') ? 1 : 0, "/", '/');
+}
+
+}  // namespace
+
+bool same_file(const char* a, const char* b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a, &sa) == 0 && ::stat(b, &sb) == 0) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+    return absolute_normal(a) == absolute_normal(b);
 }
 
 const char* error_text(int error)

@@ -51,6 +51,12 @@ int cut_at(int fd, std::int64_t size);
 /// Closes `fd`; returns 0 or the error number.
 int close_file(int fd);
 
+/// True when the names `a` and `b` (NUL-terminated) reach one file: when both exist, by the file's identity
+/// (device and file number; on Windows volume serial number and file index), so links, "./" and other
+/// folders are seen through; otherwise by their absolute paths with ".", ".." and repeated separators
+/// resolved (on Windows "/" and "\\" alike and letter case ignored).
+bool same_file(const char* a, const char* b);
+
 /// The report text of an error number: fixed texts for the errors a run can meet (missing file or folder,
 /// access denied, file in use, disk full, malformed or too long name), else the platform's own text.
 const char* error_text(int error);

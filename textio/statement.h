@@ -33,6 +33,10 @@ void open(int unit, std::string_view name, Status status);
 /// Connects `unit` like open(), but stores 0 or a positive failure code in `iostat` instead of failing.
 void open(int unit, std::string_view name, Status status, std::int32_t& iostat);
 
+/// True when the names `a` and `b`, each taken as open() takes a name (from its first non-blank character
+/// up to its NUL or its trailing blanks), reach one file; an empty name reaches none.
+bool same_file(std::string_view a, std::string_view b);
+
 /// Writes pending output and disconnects `unit`; does nothing when no file is connected to it.
 void close(int unit);
 

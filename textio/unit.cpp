@@ -489,6 +489,16 @@ void open(int unit, std::string_view name, Status status, std::int32_t& iostat)
     iostat = detail::connect(unit, name, status, os_error);
 }
 
+bool same_file(std::string_view a, std::string_view b)
+{
+    const std::string_view first = detail::clean_name(a);
+    const std::string_view second = detail::clean_name(b);
+    if (first.empty() || second.empty()) {
+        return false;
+    }
+    return platform::same_file(std::string{first}.c_str(), std::string{second}.c_str());
+}
+
 void close(int unit)
 {
     if (unit < 0) {
