@@ -90,28 +90,29 @@ bool model_tag_is(std::string_view word)
 
 void refuse_output_over_input()
 {
-    const std::string_view project = pname.trimmed();
     // Only files this run will write are checked: the boundary file for a known model tag, the flow file
-    // when flows are listed, and always the network import file.
+    // when flows are listed, and always the network import file. Names are compared as the files they
+    // reach, so another spelling of an input's name (a link, "./", another folder) is refused too.
     const bool writes_boundary = model_tag_is("AEUTRO") || model_tag_is("EUTRO") || model_tag_is("TEMP");
-    const std::array<std::string_view, 3> outputs{
-        project, writes_boundary ? boundfile.trimmed() : std::string_view{},
-        numflows > 0 ? flowfile.trimmed() : std::string_view{}};
-    for (std::string_view output : outputs) {
-        if (output.empty()) {
+    const std::array<const FixedText<512>*, 3> outputs{&pname, writes_boundary ? &boundfile : nullptr,
+                                                       numflows > 0 ? &flowfile : nullptr};
+    for (const FixedText<512>* output : outputs) {
+        if (output == nullptr) {
             continue;
         }
-        if (output == controlfile.trimmed()) {
-            refuse(output);
+        if (textio::same_file(output->view(), controlfile.view())) {
+            refuse(output->trimmed());
         }
         for (std::int32_t k = 1; k <= numfiles; ++k) {
-            if (output == fil(k).trimmed()) {
-                refuse(output);
+            if (textio::same_file(output->view(), fil(k).view())) {
+                refuse(output->trimmed());
             }
         }
     }
-    if (!project.empty() && (project == outputs[1] || project == outputs[2])) {
-        refuse(project);
+    for (const FixedText<512>* output : {outputs[1], outputs[2]}) {
+        if (output != nullptr && textio::same_file(pname.view(), output->view())) {
+            refuse(pname.trimmed());
+        }
     }
 }
 

@@ -13,6 +13,8 @@ A case folder holds:
                     read-only to it too
   posix_only        optional, empty: the case needs a fault that a launcher cannot set up, and is skipped
                     when a launcher runs the binary (/dev/full and modes work through Wine)
+  windows_only      optional, empty: the case shows a rule of Windows file names (letter case ignored), and
+                    is skipped unless the binary is the Windows build (a .exe)
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
 A symbolic link among the input files (e.g. to /dev/full) is compared as the link, never followed.
@@ -130,6 +132,9 @@ def main() -> int:
     binary, case = sys.argv[1], sys.argv[2]
     if os.path.exists(os.path.join(case, "posix_only")) and os.environ.get("TALV_E2E_LAUNCHER"):
         print(f"skipped {os.path.basename(case)}: a POSIX file-system fault, not set up through a launcher")
+        return 0
+    if os.path.exists(os.path.join(case, "windows_only")) and not binary.lower().endswith(".exe"):
+        print(f"skipped {os.path.basename(case)}: a rule of Windows file names, for the Windows build only")
         return 0
     failures = []
     with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work, \
