@@ -8,10 +8,17 @@
 
 namespace textio {
 
-/// Exactly N characters; starts as N NUL characters.
+/// Exactly N characters; starts as N blanks, the value of a text that nothing has set.
 template <std::size_t N>
 struct FixedText {
-    char chars[N] = {};
+    char chars[N];
+
+    constexpr FixedText()
+    {
+        for (char& c : chars) {
+            c = ' ';
+        }
+    }
 
     /// The whole stored field.
     std::string_view view() const { return {chars, N}; }
