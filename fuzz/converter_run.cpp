@@ -13,7 +13,8 @@
 //
 // Checked for every input: the run ends in one of its defined ways (stop with status 0, the converter's
 // own abort with status 1, a failure report with status -1), the standard error holds nothing or exactly
-// one report of a known form, and every file the run wrote ends with a complete record. One input in
+// one report of a known form, every file the run wrote ends with a complete record, and every file it
+// opened for reading (control file, TALV and point-source files) is what it was before. One input in
 // eight is run twice; both runs must give the same console, report and files (nothing leaks from one run
 // into the next).
 #include <algorithm>
@@ -41,6 +42,7 @@
 namespace {
 
 bool confined = false;  // true while the converter runs: file names are kept in the work folder
+std::vector<std::string> opened_for_reading;  // files the run opened without creating them: its inputs
 
 const std::string& work_folder()
 {
@@ -90,6 +92,15 @@ mode_t creation_mode(int flags, va_list args)
     return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
+// Keeps the name of a file the converter opened that had to exist: one of its inputs.
+int note_input(int fd, const char* name, int flags)
+{
+    if (confined && fd >= 0 && (flags & O_CREAT) == 0) {
+        opened_for_reading.push_back(confine(name));
+    }
+    return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -104,7 +115,7 @@ int __wrap_open(const char* name, int flags, ...)
     va_start(args, flags);
     const mode_t mode = creation_mode(flags, args);
     va_end(args);
-    return confined_call(__real_open, name, flags, mode);
+    return note_input(confined_call(__real_open, name, flags, mode), name, flags);
 }
 
 int __wrap_open64(const char* name, int flags, ...)
@@ -113,7 +124,7 @@ int __wrap_open64(const char* name, int flags, ...)
     va_start(args, flags);
     const mode_t mode = creation_mode(flags, args);
     va_end(args);
-    return confined_call(__real_open64, name, flags, mode);
+    return note_input(confined_call(__real_open64, name, flags, mode), name, flags);
 }
 
 int __wrap_stat(const char* name, struct stat* st)
@@ -292,6 +303,7 @@ struct Outcome {
     std::string console;
     std::string report;
     std::map<std::string, std::string> files;
+    std::vector<std::string> inputs;  // the project files the run opened for reading, by name
 };
 
 [[noreturn]] void fail(const std::string& what, const Outcome& outcome)
@@ -344,6 +356,7 @@ Outcome run_once(const Project& project)
     const int saved_in = redirect(0, typed_path, O_RDONLY);
     const int saved_out = redirect(1, console_path, O_WRONLY | O_CREAT | O_TRUNC);
     const int saved_err = redirect(2, report_path, O_WRONLY | O_CREAT | O_TRUNC);
+    opened_for_reading.clear();
     confined = true;
     try {
         converter::talv_to_kivo();
@@ -359,6 +372,17 @@ Outcome run_once(const Project& project)
     outcome.console = fuzz::read_file(console_path);
     outcome.report = fuzz::read_file(report_path);
     snapshot(work, "", outcome.files);
+    for (const std::string& path : opened_for_reading) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (real == nullptr) {
+            continue;
+        }
+        const std::string_view found{real};
+        if (found.starts_with(work + "/") && found.find('/', work.size() + 1) == std::string_view::npos) {
+            outcome.inputs.emplace_back(found.substr(work.size() + 1));
+        }
+        std::free(real);
+    }
     return outcome;
 }
 
@@ -400,6 +424,19 @@ void check(const Project& project, const Outcome& outcome)
     // Every line the console shows is a complete record.
     if (!outcome.console.empty() && !outcome.console.ends_with("\r\n")) {
         fail("the console ends inside a record", outcome);
+    }
+    // No input is replaced by an output, whatever spelling of its name the control file gives. The log is
+    // the run's own file, made anew by every run before the prompt, and a name asked for on the console
+    // when its file is opened is not known when the outputs are checked, so neither is compared.
+    if (outcome.console.find(" Enter a file name for unit") == std::string::npos) {
+        for (const std::string& name : outcome.inputs) {
+            const auto before = project.files.find(name);
+            const auto after = outcome.files.find(name);
+            if (name != "Debug.log" && before != project.files.end() &&
+                (after == outcome.files.end() || after->second != before->second)) {
+                fail("input file " + name + " changed by the run", outcome);
+            }
+        }
     }
     // Every file the run wrote holds complete records only: empty, or ending with CR LF.
     for (const auto& [name, bytes] : outcome.files) {
