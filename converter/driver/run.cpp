@@ -135,7 +135,7 @@ void talv_to_kivo()
     if (nws > 0) {
         scan_first_talv_file();
     }
-    allocate_series(numfiles, iroflow);
+    allocate_series(numfiles, iroflow, iperoflow, itemp);
     read_control_tail();
     refuse_output_over_input();
 

@@ -57,6 +57,9 @@ inline float rday = 0;
 inline float val = 0;
 inline std::int32_t istat = 0;
 inline std::int32_t iseg = 0;
+// Fields 1 to 6 of the current record of the scan of TALV file 1. They live for the whole run, so a null
+// value in a record keeps the value of the record before it.
+inline std::int32_t ibasin = 0, iyear = 0, imonth = 0, iday = 0, ihr = 0, imin = 0;
 
 // File table (0:numfiles), boundary table and flow table.
 inline Array1<FixedText<80>> fil{"FIL"};
@@ -109,9 +112,15 @@ inline std::int32_t j = 0;
 
 /// Allocates talv_data, fil, seg, typ and f_bound (file texts start blank, numbers zero).
 void allocate_tables(std::int32_t num_talv_data, std::int32_t numfiles);
-/// Sets numlines to the time capacity and allocates jul, jmax and every series.
-void allocate_series(std::int32_t numfiles, std::int32_t iroflow);
+/// Sets numlines to the time capacity and allocates jul, jmax and every series; pero, roflow and wtemp only
+/// when their column position (iperoflow, iroflow, itemp) is above 0.
+void allocate_series(std::int32_t numfiles, std::int32_t iroflow, std::int32_t iperoflow, std::int32_t itemp);
 /// Allocates flowindex (1:numflows).
 void allocate_flow_table(std::int32_t numflows);
+
+/// Puts every setting, table and series back as at program start: numbers 0, debug false, texts as a
+/// default-constructed FixedText, every array unallocated (bounds 1:0) with its memory given back. A run
+/// never calls it; tests and the fuzz harness run the converter's phases many times in one process.
+void reset_store();
 
 }  // namespace converter

@@ -15,15 +15,12 @@ using namespace converter;
 // and that record in talv_data for file 1, time step 1.
 void set_worked_record()
 {
+    reset_store();
     num_talv_data = 13;
     allocate_tables(num_talv_data, 1);
     itn = 1, itp = 2, ido = 3, ibod1 = 4, isolid1 = 5, itemp = 6, iperoflow = 7, iroflow = 8;
     itnpero = 9, itppero = 10, ibodpero1 = 11, itsspero = 12;
-    inh4 = ino3 = idon = ipon = idip = idop = ipop = 0;
-    ibod2 = ibod3 = ichla1 = ichla2 = ichla3 = 0;
-    inh4pero = ino3pero = iorgnpero = iopo4pero = iorgppero = 0;
-    ibodpero2 = ibodpero3 = 0;
-    allocate_series(1, iroflow);
+    allocate_series(1, iroflow, iperoflow, itemp);
     nh4_part = 0.10f, no3_part = 0.50f, don_part = 0.20f, pon_part = 0.20f;
     opo4_part = 0.40f, dop_part = 0.30f, pop_part = 0.30f;
     fratio = 1.5f;
@@ -95,18 +92,14 @@ TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
 // columns are given, otherwise the organic splits come from TN and TP.
 void set_split_record(bool organic)
 {
+    reset_store();
     num_talv_data = 8;
     allocate_tables(num_talv_data, 1);
-    for (std::int32_t* p : {&itn, &itp, &inh4, &ino3, &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2, &ibod3,
-                            &ichla1, &ichla2, &ichla3, &isolid1, &itemp, &iroflow, &inh4pero, &ino3pero,
-                            &iopo4pero, &itsspero}) {
-        *p = 0;
-    }
     itn = 2, itp = 3, iperoflow = 1, itnpero = 2, itppero = 3;
     ibodpero1 = 4, ibodpero2 = 5, ibodpero3 = 6;
     iorgnpero = organic ? 7 : 0;
     iorgppero = organic ? 8 : 0;
-    allocate_series(1, iroflow);
+    allocate_series(1, iroflow, iperoflow, itemp);
     nh4_part = 0.13f, no3_part = 0.47f, don_part = 0.21f, pon_part = 0.19f;
     opo4_part = 0.37f, dop_part = 0.33f, pop_part = 0.29f;
     fratio = 1.7f;

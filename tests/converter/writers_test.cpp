@@ -36,12 +36,13 @@ struct TestFile {
 void set_files(const std::vector<TestFile>& files, std::int32_t peroflow_column, std::int32_t roflow_column,
                std::int32_t temp_column)
 {
+    reset_store();
     iperoflow = peroflow_column;
     iroflow = roflow_column;
     itemp = temp_column;
     const auto count = static_cast<std::int32_t>(files.size());
     allocate_tables(1, count);
-    allocate_series(count, iroflow);
+    allocate_series(count, iroflow, iperoflow, itemp);
     typ(0) = 5;
     for (std::int32_t k = 1; k <= count; ++k) {
         const TestFile& f = files[static_cast<std::size_t>(k - 1)];
@@ -245,7 +246,6 @@ void build_pon_store(const std::vector<std::array<float, 2>>& pons, const std::v
         f_bound(n) = files[static_cast<std::size_t>(n - 1)];
     }
     poc_mult = multiplier;
-    debug = false;
 }
 
 // Runs the advanced writer (closing the boundary file it leaves open) and returns the boundary file's lines and
@@ -374,8 +374,8 @@ std::vector<std::string> walk_boundary_file(const std::vector<std::string>& line
 // TALV file of conversion type 7, which gets one constant series like a boundary without a file.
 TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
 {
-    ichla1 = 1;
     set_files({{"land.OUT", 0}, {"reach.OUT", 1}, {"seven.OUT", 7}, {"points.csv", 2}, {"empty.csv", 2}}, 0, 0, 1);
+    ichla1 = 1;
     counter = 3;
     for (std::int32_t n = 1; n <= counter; ++n) {
         jul(n) = static_cast<float>(n - 1);
@@ -420,8 +420,6 @@ TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
         }
         EXPECT_EQ(constants, writer.constant_series) << writer.systems << " systems";
     }
-    ichla1 = 0;
-    itemp = 0;
 }
 
 // The standard writer's Chla 1 system copies series only while ichla1 is not 0 (a negative column copies too);
@@ -469,7 +467,6 @@ TEST(EutroOut, ChlaOneGateOnItsColumn)
         const std::string points_value = row.column == 0 ? "1.00000000" : "0.00000000";
         EXPECT_EQ(lines[chla + 13].substr(30), points_value) << "column " << row.column;
     }
-    ichla1 = 0;
 }
 
 }  // namespace
