@@ -13,8 +13,8 @@ void scan_first_talv_file();
 void read_control_tail();
 /// Reads TALV output files 1..nws into the series store, with the series derivation per record.
 void read_talv_files();
-/// Fills element (j, i) of the TALV series from the current record in talv_data.
-void derive_watershed_series();
+/// Fills element (j, i) of the TALV series, file index j and time step i, from the current record in talv_data.
+void derive_watershed_series(std::int32_t j, std::int32_t i);
 /// Prints the point-source banner, resets jmax and reads the point-source CSV files.
 void read_csv_files();
 

@@ -171,7 +171,7 @@ void write_csv_series(const SystemDescriptor& s, CountForm form, std::int32_t k)
 // Exactly one series for boundary i. A boundary without a file, or fed by a file whose conversion type is
 // none of land-runoff, reach and point-source, gets the constant series of the system's no-file value, so
 // that every segment record is followed by one series.
-void write_boundary_series(const SystemDescriptor& s, CountForm form)
+void write_boundary_series(const SystemDescriptor& s, CountForm form, std::int32_t i)
 {
     if (s.land_runoff == nullptr) {
         set_zero_boundary(s.no_file_value);
@@ -266,7 +266,7 @@ void write_system_block(const SystemDescriptor& system, CountForm form)
     textio::write(units::boundary, scale_factors);
     for (i = 1; i <= numseg; ++i) {
         textio::write_layout(units::boundary, segment_layout, seg(i));
-        write_boundary_series(system, form);
+        write_boundary_series(system, form, i);
     }
     textio::write(units::console, system.message);
 }

@@ -28,8 +28,6 @@ void set_worked_record()
     for (std::int32_t k = 1; k <= 13; ++k) {
         talv_data(k) = record[k - 1];
     }
-    j = 1;
-    i = 1;
 }
 
 struct Expected {
@@ -46,7 +44,7 @@ TEST(Derivation, WorkedRecord)
     for (Array2<float>* s : {&bod2, &bod3, &bod2_pero, &bod3_pero, &orgn_pero, &orgp_pero, &chla1}) {
         (*s)(1, 1) = untouched;
     }
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
 
     const Expected expected[] = {
         {"roflow", &roflow, 50.0f},       {"pero", &pero, 0.1f},
@@ -77,7 +75,7 @@ TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
     set_worked_record();
     iorgppero = 13;
     ichla1 = 13;
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
     EXPECT_EQ(orgp_pero(1, 1), 11.032086f);
     EXPECT_EQ(pop_pero(1, 1), 3.3096261f);
     EXPECT_EQ(dop_pero(1, 1), 3.3096261f);
@@ -107,8 +105,6 @@ void set_split_record(bool organic)
     for (std::int32_t k = 1; k <= 8; ++k) {
         talv_data(k) = record[k - 1];
     }
-    j = 1;
-    i = 1;
 }
 
 TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
@@ -126,7 +122,7 @@ TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
         {"pop_pero", &pop_pero, 0x3E44EC5F},   {"dop_pero", &dop_pero, 0x3E6015CE},
     };
     set_split_record(false);
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
     for (const Bits& b : from_totals) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the totals";
     }
@@ -137,7 +133,7 @@ TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
         {"pop_pero", &pop_pero, 0x3F80ABE8},   {"dop_pero", &dop_pero, 0x3F926B58},
     };
     set_split_record(true);
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
     for (const Bits& b : from_organic) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the organic loads";
     }
@@ -177,7 +173,7 @@ TEST(DerivationDeathTest, ColumnOutsideTheRecordEndsTheRun)
             {
                 set_worked_record();
                 c.change();
-                derive_watershed_series();
+                derive_watershed_series(1, 1);
             },
             testing::ExitedWithCode(255), c.report)
             << c.what;
