@@ -42,15 +42,4 @@ void write_system_block(const SystemDescriptor& system, CountForm form);
 /// Writes the boundary-to-file table (two headings, then seg, f_bound and the file name per boundary) on `unit`.
 void write_segment_table(int unit);
 
-/// The F20.8 field of jul(j), made once and reused while jul(j) keeps its value: every series of a run repeats
-/// the same time column.
-std::string_view time_field(std::int32_t j);
-
-/// Writes the pair record of time step j on `unit`: jul(j) and `value`, the bytes of the layout "(2f20.8)",
-/// with the time column from time_field().
-void write_step_pair(int unit, std::int32_t j, float value);
-
-/// Writes the pair record (time, value) on `unit` with the layout "(2f20.8)".
-void write_pair(int unit, float time, float value);
-
 }  // namespace converter

@@ -3,7 +3,7 @@
 
 #include "converter/store/store.h"
 #include "converter/store/units.h"
-#include "converter/writers/boundary_layout.h"
+#include "converter/writers/pair_record.h"
 #include "converter/writers/writers.h"
 #include "textio/layout.h"
 #include "textio/statement.h"
