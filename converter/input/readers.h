@@ -9,7 +9,8 @@ namespace converter {
 void read_control_head();
 /// Counts the records of TALV file 1 and finds the last seed-day record; sets iheader, iskip, counter.
 void scan_first_talv_file();
-/// Reads control-file records 54 to the last flow record, closes unit 10 and sets typ(0) = 5.
+/// Reads control-file records 54 to the last flow record, closes unit 10 and sets
+/// typ(0) = conversion::no_file.
 void read_control_tail();
 /// Reads TALV output files 1..nws into the series store, with the series derivation per record.
 void read_talv_files();

@@ -18,6 +18,20 @@ inline constexpr std::int32_t time_capacity = 9500;
 inline constexpr std::int32_t boundary_capacity = 5000;
 /// Number of point-source variable indexes.
 inline constexpr std::int32_t csv_variables = 17;
+/// Point-source variable index of the flow (csv_flow, julflow), the one the flow file reads.
+inline constexpr std::int32_t flow_variable = 17;
+
+/// Conversion types of the file table (typ): they choose which series the writers take from a file.
+namespace conversion {
+/// TALV output file of a land-runoff basin: the land-runoff series.
+inline constexpr std::int32_t land_runoff = 0;
+/// TALV output file of a reach: the reach series.
+inline constexpr std::int32_t reach = 1;
+/// Point-source CSV file: the point-source series.
+inline constexpr std::int32_t point_source = 2;
+/// File index 0: a type no file kind has, so "no file" never selects a series.
+inline constexpr std::int32_t no_file = 5;
+}  // namespace conversion
 
 // Settings from the prompt and the control file.
 inline FixedText<512> controlfile;

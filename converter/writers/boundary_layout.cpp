@@ -83,13 +83,13 @@ void write_boundary_series(const SystemDescriptor& s, CountForm form, std::int32
         return;
     }
     switch (typ(k)) {
-    case 0:
+    case conversion::land_runoff:
         write_talv_series(*s.land_runoff, s.multiplier, form, k);
         break;
-    case 1:
+    case conversion::reach:
         write_talv_series(*s.reach, s.multiplier, form, k);
         break;
-    case 2:
+    case conversion::point_source:
         write_csv_series(s, form, k);
         break;
     default:

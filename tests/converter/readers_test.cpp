@@ -232,8 +232,8 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
         EXPECT_EQ(csv_days(p.c)(2, p.n), p.day) << "index " << p.c << " point " << p.n;
         EXPECT_EQ(csv_values(p.c)(2, p.n), p.value) << "index " << p.c << " point " << p.n;
     }
-    for (std::int32_t c = 0; c <= 17; ++c) {
-        const std::int32_t expected = c == 1 ? 3 : c == 3 || c == 16 ? 2 : c == 17 ? 1 : 0;
+    for (std::int32_t c = 0; c <= csv_variables; ++c) {
+        const std::int32_t expected = c == 1 ? 3 : c == 3 || c == 16 ? 2 : c == flow_variable ? 1 : 0;
         EXPECT_EQ(jmax(2, c), expected) << "index " << c;
         EXPECT_EQ(jmax(1, c), 0) << "TALV row, index " << c;
     }

@@ -43,10 +43,10 @@ void set_files(const std::vector<TestFile>& files, std::int32_t peroflow_column,
     const auto count = static_cast<std::int32_t>(files.size());
     allocate_tables(1, count);
     allocate_series(count, iroflow, iperoflow, itemp);
-    typ(0) = 5;
+    typ(0) = conversion::no_file;
     for (std::int32_t k = 1; k <= count; ++k) {
         const TestFile& f = files[static_cast<std::size_t>(k - 1)];
-        if (f.type == 2) {
+        if (f.type == conversion::point_source) {
             fil(k).set_as_read(f.name);
         } else {
             fil(k).set_trim_nul(f.name);
