@@ -11,12 +11,7 @@ namespace converter {
 
 namespace {
 
-const textio::Layout five_systems_layout{
-    "('    5               Number of Systems                             BOUNDFILE')"};
-const textio::Layout sixteen_systems_layout{
-    "('   16               Number of Systems                             BOUNDFILE')"};
-const textio::Layout twenty_eight_systems_layout{
-    "('   28               Number of Systems                             BOUNDFILE')"};
+const textio::Layout system_count_layout{"(I5,'               Number of Systems                             BOUNDFILE')"};
 const textio::Layout boundary_count_layout{"(I5,'       Number of boundaries')"};
 const textio::Layout segment_layout{"(i7,'       Boundary Segment Number')"};
 const textio::Layout quoted_name_layout{"(i7,10X,'\"',A80,'\"')"};
@@ -54,9 +49,11 @@ void write_csv_series(const SystemDescriptor& s, CountForm form, std::int32_t k)
         return;
     }
     write_count_record(form, points, k);
+    Array2<float>& days = csv_days(s.csv_index);
+    Array2<float>& values = csv_values(s.csv_index);
     for (j = 1; j <= points; ++j) {
-        const float time = (*s.csv_day)(k, j);
-        float value = (*s.csv_value)(k, j);
+        const float time = days(k, j);
+        float value = values(k, j);
         if (s.multiplier != nullptr) {
             value = *s.multiplier * value;
         }
@@ -110,17 +107,7 @@ void set_zero_boundary(float value)
 
 void write_system_count_record(std::int32_t count)
 {
-    switch (count) {
-    case 5:
-        textio::write_layout(units::boundary, five_systems_layout);
-        break;
-    case 16:
-        textio::write_layout(units::boundary, sixteen_systems_layout);
-        break;
-    default:
-        textio::write_layout(units::boundary, twenty_eight_systems_layout);
-        break;
-    }
+    textio::write_layout(units::boundary, system_count_layout, count);
 }
 
 void write_system_block(const SystemDescriptor& system, CountForm form)
