@@ -8,6 +8,7 @@ namespace converter {
 /// Reads control-file records 1 to 53 and the TALV file records (unit 10 stays open).
 void read_control_head();
 /// Counts the records of TALV file 1 and finds the last seed-day record; sets iheader, iskip, counter.
+/// Does nothing when nws is 0 or less.
 void scan_first_talv_file();
 /// Reads control-file records 54 to the last flow record, closes unit 10 and sets
 /// typ(0) = conversion::no_file.
