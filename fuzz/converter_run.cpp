@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -34,10 +33,6 @@
 #include "converter/store/store.h"
 #include "fuzz/harness.h"
 #include "textio/unit.h"
-
-// The scan keeps the fields of the record before in file-scope values that no header declares; its
-// source is compiled here so that each run can clear them.
-#include "converter/input/scan.cpp"
 
 namespace {
 
@@ -146,69 +141,6 @@ const char* __asan_default_options()
 }
 
 namespace {
-
-// Gives back the memory of an array of the store and leaves it as before its allocation.
-template <class T>
-void clear_array(textio::Array1<T>& a)
-{
-    std::free(a.data());
-    const std::string_view name = a.name();
-    std::destroy_at(&a);
-    std::construct_at(&a, name);
-}
-
-template <class T>
-void clear_array(textio::Array2<T>& a)
-{
-    std::free(a.row(a.bounds1().lower));
-    const std::string_view name = a.name();
-    std::destroy_at(&a);
-    std::construct_at(&a, name);
-}
-
-// Sets every value of the series store back to its state at program start.
-void clear_store()
-{
-    using namespace converter;
-    for (std::int32_t* v : {&yr0, &mo0, &dy0, &j0, &nws, &ncf, &numseg, &numflows, &itn, &itp, &inh4, &ino3,
-                            &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2, &ibod3, &ichla1, &ichla2,
-                            &ichla3, &itemp, &iperoflow, &itnpero, &itppero, &inh4pero, &ino3pero, &iorgnpero,
-                            &iopo4pero, &iorgppero, &itsspero, &num_talv_data, &numfiles, &iheader, &numlines,
-                            &iskip, &iroflow, &isolid1, &isolid2, &isolid3, &ibodpero1, &ibodpero2, &ibodpero3,
-                            &istat, &iseg, &counter, &yr, &mo, &day, &hr, &mn, &nv1, &i, &j}) {
-        *v = 0;
-    }
-    for (float* v : {&nh4_part, &no3_part, &don_part, &pon_part, &opo4_part, &dop_part, &pop_part, &poc_mult,
-                     &fratio, &tnscale, &tpscale, &x1, &rday, &val}) {
-        *v = 0;
-    }
-    debug = false;
-    controlfile = {};
-    pname = {};
-    boundfile = {};
-    flowfile = {};
-    kivo_module = {};
-    buffer = {};
-    clear_array(fil);
-    for (auto* a : {&typ, &seg, &f_bound, &flowindex}) {
-        clear_array(*a);
-    }
-    for (auto* a : {&jul, &talv_data}) {
-        clear_array(*a);
-    }
-    clear_array(jmax);
-    for (auto* a : {&pero, &roflow, &wtemp, &tnh4, &tno3, &ton1, &pon1, &don1, &tpo4, &top1, &dop1, &pop1,
-                    &disso, &bod1, &bod2, &bod3, &chla1, &tss, &tssp, &tnh4_pero, &tno3_pero, &topo4_pero,
-                    &orgn_pero, &orgp_pero, &pon_pero, &don_pero, &pop_pero, &dop_pero, &bod1_pero, &bod2_pero,
-                    &bod3_pero, &csv_nh4, &csv_nox, &csv_don, &csv_pon, &csv_po4, &csv_dop, &csv_pop, &csv_do,
-                    &csv_bodu1, &csv_bodu2, &csv_bodu3, &csv_tss, &csv_chla1, &csv_chla2, &csv_chla3, &csv_temp,
-                    &csv_flow, &julnh, &julno, &juldon, &julpon, &julpo, &juldop, &julpop, &juldo, &julbod1,
-                    &julbod2, &julbod3, &jultss, &julchla1, &julchla2, &julchla3, &jultemp, &julflow}) {
-        clear_array(*a);
-    }
-    // The scan's fields of the record before.
-    ibasin = iyear = imonth = iday = ihr = imin = 0;
-}
 
 // The names in `folder` but "." and ".." (none when it cannot be read).
 std::vector<std::string> folder_entries(const std::string& folder)
@@ -348,7 +280,7 @@ Outcome run_once(const Project& project)
         fuzz::write_file(work + "/" + name, bytes);
     }
     fuzz::write_file(typed_path, project.typed);
-    clear_store();
+    converter::reset_store();
     textio::detail::forget_console_streams();
     textio::detail::forget_tab_width();
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "converter/driver/log.h"
 #include "converter/input/readers.h"
 #include "converter/store/store.h"
 #include "converter/store/units.h"
@@ -126,17 +125,16 @@ void talv_to_kivo()
     for (std::string_view line : banner) {
         textio::write(console, line);
     }
+    // The diagnostic log: created when missing, emptied only when the run writes to it.
     if (debug) {
-        open_log();
+        textio::open(units::log, "Debug.log", textio::Status::unknown);
     }
     read_control_file_name();
     open_control_file();
 
     read_control_head();
-    if (nws > 0) {
-        scan_first_talv_file();
-    }
-    allocate_series(numfiles, iroflow);
+    scan_first_talv_file();
+    allocate_series(numfiles, iroflow, iperoflow, itemp);
     read_control_tail();
     refuse_output_over_input();
 
@@ -159,7 +157,8 @@ void talv_to_kivo()
     textio::write(console, "Creating KIVO Network Import File: ", pname.view());
     write_network_import_file();
 
-    close_log();
+    // write_flows closes the log when it runs; closing a unit that is not open does nothing.
+    textio::close(units::log);
     textio::stop();
 }
 

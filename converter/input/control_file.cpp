@@ -245,8 +245,7 @@ void read_control_tail()
     read_flow_records();
 
     textio::close(control);
-    // Index 0 takes a conversion type that no file kind has, so "no file" never selects a series.
-    typ(0) = 5;
+    typ(0) = conversion::no_file;
 }
 
 }  // namespace converter

@@ -31,7 +31,7 @@ void read_talv_file_records()
         s.get(typ(j));
         s.end();
         fil(j).set_trim_nul(name.view());
-        textio::write_layout(console, typ(j) == 0 ? pero_layout : ro_layout, j, fil(j).view());
+        textio::write_layout(console, typ(j) == conversion::land_runoff ? pero_layout : ro_layout, j, fil(j).view());
     }
 }
 
@@ -45,7 +45,7 @@ void read_point_source_file_records()
         s.get(fil(j).span());
         s.end();
         textio::write(console, j, fil(j).view());
-        typ(j) = 2;
+        typ(j) = conversion::point_source;
     }
 }
 

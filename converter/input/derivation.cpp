@@ -23,7 +23,7 @@ float runoff_concentration(std::int32_t p)
 
 }  // namespace
 
-void derive_watershed_series()
+void derive_watershed_series(std::int32_t j, std::int32_t i)
 {
     // Every store is (j, i). The right side of each assignment is evaluated before the target element, so
     // a bad column position is reported before anything of the step is stored. Land-runoff and reach

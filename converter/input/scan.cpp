@@ -11,10 +11,6 @@ namespace converter {
 
 namespace {
 
-// Fields 1 to 6 of the current record. They live for the whole run, so a null value in a record keeps the
-// value of the record before it.
-std::int32_t ibasin = 0, iyear = 0, imonth = 0, iday = 0, ihr = 0, imin = 0;
-
 // 32-bit integer sums that wrap past the 32-bit range, as the converter's count arithmetic does: a value
 // count near the top of the range gives a negative header count, and the line numbers follow it.
 std::int32_t wrap(std::int64_t sum)

@@ -55,7 +55,7 @@ void read_talv_files()
                 talv_data(iperoflow) = runoff_floor;
             }
             jul(i) = static_cast<float>(julian_day(mo, day, yr, hr, mn, j0));
-            derive_watershed_series();
+            derive_watershed_series(j, i);
         }
         textio::close(unit);
         textio::write_layout(units::console, processed_layout, fil(j).view());

@@ -1,7 +1,10 @@
-// Allocation of the series store and the point-source arrays by variable index.
+// Allocation and reset of the series store, and the point-source arrays by variable index.
 #include "converter/store/store.h"
 
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 namespace converter {
 
@@ -15,9 +18,36 @@ const std::array<Array2<float>*, csv_variables> csv_day_arrays{
     &julnh, &julno, &juldon, &julpon, &julpo, &juldop, &julpop, &juldo, &julbod1,
     &julbod2, &julbod3, &jultss, &julchla1, &julchla2, &julchla3, &jultemp, &julflow};
 
+// The TALV series that every run allocates, in their allocation order.
+const std::array<Array2<float>*, 28> unconditional_series{
+    &tnh4, &tno3, &ton1, &pon1, &don1, &tpo4, &top1, &dop1, &pop1, &disso,
+    &bod1, &bod2, &bod3, &chla1, &tss, &tssp, &tnh4_pero, &tno3_pero,
+    &topo4_pero, &orgn_pero, &orgp_pero, &pon_pero, &don_pero, &pop_pero,
+    &dop_pero, &bod1_pero, &bod2_pero, &bod3_pero};
+
 void allocate_series_array(Array2<float>& a, std::int32_t files)
 {
     a.allocate(1, files, 1, time_capacity);
+}
+
+// Gives back the memory of an array and leaves it unallocated under its name. Subtle: the checked arrays
+// take their zeroed storage from calloc, so free gives it back; a run never releases an array.
+template <class T>
+void release(Array1<T>& a)
+{
+    std::free(a.data());
+    const std::string_view name = a.name();
+    std::destroy_at(&a);
+    std::construct_at(&a, name);
+}
+
+template <class T>
+void release(Array2<T>& a)
+{
+    std::free(a.row(a.bounds1().lower));
+    const std::string_view name = a.name();
+    std::destroy_at(&a);
+    std::construct_at(&a, name);
 }
 
 }  // namespace
@@ -32,50 +62,92 @@ Array2<float>& csv_days(std::int32_t c)
     return *csv_day_arrays.at(static_cast<std::size_t>(c - 1));
 }
 
-void allocate_tables(std::int32_t num_talv_data_, std::int32_t numfiles_)
+void allocate_tables(std::int32_t num_talv_data, std::int32_t numfiles)
 {
-    talv_data.allocate(1, num_talv_data_);
-    fil.allocate(0, numfiles_);
+    talv_data.allocate(1, num_talv_data);
+    fil.allocate(0, numfiles);
     // File names that no record sets print as blanks.
     for (std::int32_t k = 0; k < fil.bounds().extent; ++k) {
         fil.data()[k].set_as_read("");
     }
     seg.allocate(1, boundary_capacity);
-    typ.allocate(0, numfiles_);
+    typ.allocate(0, numfiles);
     f_bound.allocate(0, boundary_capacity);
 }
 
-void allocate_series(std::int32_t numfiles_, std::int32_t iroflow_)
+void allocate_series(std::int32_t numfiles, std::int32_t iroflow, std::int32_t iperoflow, std::int32_t itemp)
 {
     numlines = time_capacity;
     jul.allocate(1, time_capacity);
-    jmax.allocate(1, numfiles_, 0, csv_variables);
+    jmax.allocate(1, numfiles, 0, csv_variables);
     if (iperoflow > 0) {
-        allocate_series_array(pero, numfiles_);
+        allocate_series_array(pero, numfiles);
     }
-    if (iroflow_ > 0) {
-        allocate_series_array(roflow, numfiles_);
+    if (iroflow > 0) {
+        allocate_series_array(roflow, numfiles);
     }
-    for (Array2<float>* a : {&tnh4, &tno3, &ton1, &pon1, &don1, &tpo4, &top1, &dop1, &pop1, &disso,
-                             &bod1, &bod2, &bod3, &chla1, &tss, &tssp, &tnh4_pero, &tno3_pero,
-                             &topo4_pero, &orgn_pero, &orgp_pero, &pon_pero, &don_pero, &pop_pero,
-                             &dop_pero, &bod1_pero, &bod2_pero, &bod3_pero}) {
-        allocate_series_array(*a, numfiles_);
+    for (Array2<float>* a : unconditional_series) {
+        allocate_series_array(*a, numfiles);
     }
     if (itemp > 0) {
-        allocate_series_array(wtemp, numfiles_);
+        allocate_series_array(wtemp, numfiles);
     }
     for (Array2<float>* a : csv_value_arrays) {
-        allocate_series_array(*a, numfiles_);
+        allocate_series_array(*a, numfiles);
     }
     for (Array2<float>* a : csv_day_arrays) {
-        allocate_series_array(*a, numfiles_);
+        allocate_series_array(*a, numfiles);
     }
 }
 
-void allocate_flow_table(std::int32_t numflows_)
+void allocate_flow_table(std::int32_t numflows)
 {
-    flowindex.allocate(1, numflows_);
+    flowindex.allocate(1, numflows);
+}
+
+void reset_store()
+{
+    controlfile = FixedText<512>{};
+    debug = false;
+    pname = FixedText<512>{};
+    boundfile = FixedText<512>{};
+    flowfile = FixedText<512>{};
+    kivo_module = FixedText<10>{};
+    buffer = FixedText<256>{};
+    for (std::int32_t* v :
+         {&yr0, &mo0, &dy0, &j0, &nws, &ncf, &numseg, &numflows,
+          &itn, &itp, &inh4, &ino3, &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2, &ibod3, &ichla1,
+          &ichla2, &ichla3, &itemp, &iperoflow, &itnpero, &itppero, &inh4pero, &ino3pero, &iorgnpero,
+          &iopo4pero, &iorgppero, &itsspero,
+          &num_talv_data, &numfiles, &iheader, &numlines, &iskip, &iroflow, &isolid1, &isolid2, &isolid3,
+          &ibodpero1, &ibodpero2, &ibodpero3, &istat, &iseg, &ibasin, &iyear, &imonth, &iday, &ihr, &imin,
+          &counter, &yr, &mo, &day, &hr, &mn, &nv1, &i, &j}) {
+        *v = 0;
+    }
+    for (float* v : {&nh4_part, &no3_part, &don_part, &pon_part, &opo4_part, &dop_part, &pop_part, &poc_mult,
+                     &fratio, &tnscale, &tpscale, &x1, &rday, &val}) {
+        *v = 0.0f;
+    }
+
+    release(fil);
+    for (Array1<std::int32_t>* a : {&typ, &seg, &f_bound, &flowindex}) {
+        release(*a);
+    }
+    release(jul);
+    release(talv_data);
+    release(jmax);
+    for (Array2<float>* a : {&pero, &roflow, &wtemp}) {
+        release(*a);
+    }
+    for (Array2<float>* a : unconditional_series) {
+        release(*a);
+    }
+    for (Array2<float>* a : csv_value_arrays) {
+        release(*a);
+    }
+    for (Array2<float>* a : csv_day_arrays) {
+        release(*a);
+    }
 }
 
 }  // namespace converter

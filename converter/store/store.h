@@ -18,6 +18,20 @@ inline constexpr std::int32_t time_capacity = 9500;
 inline constexpr std::int32_t boundary_capacity = 5000;
 /// Number of point-source variable indexes.
 inline constexpr std::int32_t csv_variables = 17;
+/// Point-source variable index of the flow (csv_flow, julflow), the one the flow file reads.
+inline constexpr std::int32_t flow_variable = 17;
+
+/// Conversion types of the file table (typ): they choose which series the writers take from a file.
+namespace conversion {
+/// TALV output file of a land-runoff basin: the land-runoff series.
+inline constexpr std::int32_t land_runoff = 0;
+/// TALV output file of a reach: the reach series.
+inline constexpr std::int32_t reach = 1;
+/// Point-source CSV file: the point-source series.
+inline constexpr std::int32_t point_source = 2;
+/// File index 0: a type no file kind has, so "no file" never selects a series.
+inline constexpr std::int32_t no_file = 5;
+}  // namespace conversion
 
 // Settings from the prompt and the control file.
 inline FixedText<512> controlfile;
@@ -57,6 +71,9 @@ inline float rday = 0;
 inline float val = 0;
 inline std::int32_t istat = 0;
 inline std::int32_t iseg = 0;
+// Fields 1 to 6 of the current record of the scan of TALV file 1. They live for the whole run, so a null
+// value in a record keeps the value of the record before it.
+inline std::int32_t ibasin = 0, iyear = 0, imonth = 0, iday = 0, ihr = 0, imin = 0;
 
 // File table (0:numfiles), boundary table and flow table.
 inline Array1<FixedText<80>> fil{"FIL"};
@@ -109,9 +126,15 @@ inline std::int32_t j = 0;
 
 /// Allocates talv_data, fil, seg, typ and f_bound (file texts start blank, numbers zero).
 void allocate_tables(std::int32_t num_talv_data, std::int32_t numfiles);
-/// Sets numlines to the time capacity and allocates jul, jmax and every series.
-void allocate_series(std::int32_t numfiles, std::int32_t iroflow);
+/// Sets numlines to the time capacity and allocates jul, jmax and every series; pero, roflow and wtemp only
+/// when their column position (iperoflow, iroflow, itemp) is above 0.
+void allocate_series(std::int32_t numfiles, std::int32_t iroflow, std::int32_t iperoflow, std::int32_t itemp);
 /// Allocates flowindex (1:numflows).
 void allocate_flow_table(std::int32_t numflows);
+
+/// Puts every setting, table and series back as at program start: numbers 0, debug false, texts as a
+/// default-constructed FixedText, every array unallocated (bounds 1:0) with its memory given back. A run
+/// never calls it; tests and the fuzz harness run the converter's phases many times in one process.
+void reset_store();
 
 }  // namespace converter

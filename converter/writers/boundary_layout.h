@@ -19,20 +19,18 @@ enum class CountForm {
 /// land_runoff(k, .) for conversion type 0, reach(k, .) for type 1 and the points of variable index
 /// `csv_index` for type 2; a boundary without a file gets the constant `no_file_value`.
 struct SystemDescriptor {
-    std::string_view title;         ///< title text, beginning with one blank
-    Array2<float>* land_runoff;     ///< series of conversion type 0; nullptr in a constant system
-    Array2<float>* reach;           ///< series of conversion type 1
-    std::int32_t csv_index;         ///< point-source variable index of conversion type 2
-    Array2<float>* csv_value;       ///< point-source values of `csv_index`
-    Array2<float>* csv_day;         ///< point-source days of `csv_index`
-    float no_file_value;            ///< constant of a boundary without a file, or of every boundary
-    const float* multiplier;        ///< factor on every copied value, or nullptr; at 0.0 or less every
-                                    ///< boundary gets the constant 0.0
-    const std::int32_t* gate;       ///< while *gate is 0 every boundary gets `no_file_value`; or nullptr
-    std::string_view message;       ///< console line after the system
+    std::string_view title;                 ///< title text, beginning with one blank
+    Array2<float>* land_runoff = nullptr;   ///< series of conversion type 0; nullptr in a constant system
+    Array2<float>* reach = nullptr;         ///< series of conversion type 1
+    std::int32_t csv_index = 0;             ///< point-source variable index of conversion type 2
+    float no_file_value = 0.0f;             ///< constant of a boundary without a file, or of every boundary
+    const float* multiplier = nullptr;      ///< factor on every copied value, or nullptr; at 0.0 or less every
+                                            ///< boundary gets the constant 0.0
+    const std::int32_t* gate = nullptr;     ///< while *gate is 0 every boundary gets `no_file_value`; or nullptr
+    std::string_view message;               ///< console line after the system
 };
 
-/// Writes the system count record for `count` systems (5, 16 or 28) on the boundary unit.
+/// Writes the system count record for `count` systems on the boundary unit.
 void write_system_count_record(std::int32_t count);
 
 /// Writes one system block: title, boundary count, scale factors, then every boundary's segment record and
@@ -41,16 +39,5 @@ void write_system_block(const SystemDescriptor& system, CountForm form);
 
 /// Writes the boundary-to-file table (two headings, then seg, f_bound and the file name per boundary) on `unit`.
 void write_segment_table(int unit);
-
-/// The F20.8 field of jul(j), made once and reused while jul(j) keeps its value: every series of a run repeats
-/// the same time column.
-std::string_view time_field(std::int32_t j);
-
-/// Writes the pair record of time step j on `unit`: jul(j) and `value`, the bytes of the layout "(2f20.8)",
-/// with the time column from time_field().
-void write_step_pair(int unit, std::int32_t j, float value);
-
-/// Writes the pair record (time, value) on `unit` with the layout "(2f20.8)".
-void write_pair(int unit, float time, float value);
 
 }  // namespace converter

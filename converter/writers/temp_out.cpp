@@ -10,13 +10,14 @@ namespace converter {
 
 namespace {
 
-// title, land-runoff, reach, point-source index/values/days, no-file value, multiplier, gate, message
 const std::array<SystemDescriptor, 5> temp_systems{{
-    {" Temp (Degree C)", &wtemp, &wtemp, 16, &csv_temp, &jultemp, 0.0f, nullptr, nullptr, "Temperature Written"},
-    {" Salinty (ppt)", nullptr, nullptr, 0, nullptr, nullptr, 1.0f, nullptr, nullptr, "Salinty Written "},
-    {" Bacteria", nullptr, nullptr, 0, nullptr, nullptr, 0.0f, nullptr, nullptr, "Bacteria Written "},
-    {" Silts and Fine (mg/L)", &tssp, &tss, 12, &csv_tss, &jultss, 0.0f, nullptr, nullptr, "Silts and Fines Written"},
-    {" Sands", nullptr, nullptr, 0, nullptr, nullptr, 0.0f, nullptr, nullptr, "Sands Written "},
+    {.title = " Temp (Degree C)", .land_runoff = &wtemp, .reach = &wtemp, .csv_index = 16,
+     .message = "Temperature Written"},
+    {.title = " Salinty (ppt)", .no_file_value = 1.0f, .message = "Salinty Written "},
+    {.title = " Bacteria", .message = "Bacteria Written "},
+    {.title = " Silts and Fine (mg/L)", .land_runoff = &tssp, .reach = &tss, .csv_index = 12,
+     .message = "Silts and Fines Written"},
+    {.title = " Sands", .message = "Sands Written "},
 }};
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "converter/store/store.h"
 #include "converter/store/units.h"
-#include "converter/writers/boundary_layout.h"
+#include "converter/writers/pair_record.h"
 #include "converter/writers/writers.h"
 #include "textio/layout.h"
 #include "textio/statement.h"
@@ -39,7 +39,7 @@ void write_empty_field(std::string_view title)
 void write_flow_series(std::int32_t index)
 {
     switch (typ(index)) {
-    case 0:
+    case conversion::land_runoff:
         textio::write_layout(units::flow, pero_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
             const float load = pero_factor * pero(index, j);
@@ -47,15 +47,15 @@ void write_flow_series(std::int32_t index)
             write_step_pair(units::flow, j, value);
         }
         break;
-    case 1:
+    case conversion::reach:
         textio::write_layout(units::flow, reach_count_layout, counter);
         for (j = 1; j <= counter; ++j) {
             const float value = cfs_factor * roflow(index, j);
             write_step_pair(units::flow, j, value);
         }
         break;
-    case 2: {
-        const std::int32_t points = jmax(index, 17);
+    case conversion::point_source: {
+        const std::int32_t points = jmax(index, flow_variable);
         textio::write_layout(units::flow, csv_count_layout, points);
         for (j = 1; j <= points; ++j) {
             write_pair(units::flow, julflow(index, j), csv_flow(index, j));

@@ -64,7 +64,8 @@ TEST(JulianDay, DayNumberArithmeticWrapsAtThirtyTwoBits)
 
 TEST(JulianDay, TimeOfDayRoundsToQuarterDaysAfterTheSeedDate)
 {
-    constexpr std::int32_t seed = 2453372;  // 2005-01-01
+    constexpr std::int32_t seed = 2453372;        // 2005-01-01
+    constexpr std::int32_t csv_seed = 2456659;    // 2014-01-01
     const DayCase cases[] = {
         {2005, 1, 1, 0, 0, seed, 0},
         {2005, 1, 1, 12, 0, seed, 0},
@@ -82,20 +83,13 @@ TEST(JulianDay, TimeOfDayRoundsToQuarterDaysAfterTheSeedDate)
         {2004, 12, 30, 12, 0, seed, -1},
         // Minute 60 is one more hour; 20:60 is 21:00.
         {2005, 1, 1, 20, 60, seed, 1},
-    };
-    expect_days(cases);
-}
-
-TEST(JulianDay, PointSourceDayBoundaries)
-{
-    constexpr std::int32_t seed = 2456659;  // 2014-01-01
-    const DayCase cases[] = {
-        {2013, 12, 31, 3, 1, seed, 0},
-        {2013, 12, 31, 3, 0, seed, -1},
-        {2014, 1, 1, 21, 0, seed, 1},
-        {2014, 1, 1, 12, 0, seed, 0},
-        {2013, 12, 30, 12, 0, seed, -1},
-        {2014, 1, 2, 0, 0, seed, 1},
+        // Point-source records around their seed day: a day number below 0 drops the record.
+        {2013, 12, 31, 3, 1, csv_seed, 0},
+        {2013, 12, 31, 3, 0, csv_seed, -1},
+        {2014, 1, 1, 21, 0, csv_seed, 1},
+        {2014, 1, 1, 12, 0, csv_seed, 0},
+        {2013, 12, 30, 12, 0, csv_seed, -1},
+        {2014, 1, 2, 0, 0, csv_seed, 1},
     };
     expect_days(cases);
 }

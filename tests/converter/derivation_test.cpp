@@ -1,4 +1,4 @@
-// The watershed series derivation on the worked record, and its column checks.
+// The watershed series derivation of a record of the TALV file, and its column checks.
 #include <bit>
 #include <cstdint>
 
@@ -11,19 +11,16 @@ namespace {
 
 using namespace converter;
 
-// The store with one TALV output file, 13 values per record, the worked record's positions and fractions,
-// and that record in talv_data for file 1, time step 1.
-void set_worked_record()
+// The store with two TALV output files of 13 values per record, their column positions and fractions, and a
+// record of the TALV file in talv_data.
+void set_talv_record()
 {
+    reset_store();
     num_talv_data = 13;
-    allocate_tables(num_talv_data, 1);
+    allocate_tables(num_talv_data, 2);
     itn = 1, itp = 2, ido = 3, ibod1 = 4, isolid1 = 5, itemp = 6, iperoflow = 7, iroflow = 8;
     itnpero = 9, itppero = 10, ibodpero1 = 11, itsspero = 12;
-    inh4 = ino3 = idon = ipon = idip = idop = ipop = 0;
-    ibod2 = ibod3 = ichla1 = ichla2 = ichla3 = 0;
-    inh4pero = ino3pero = iorgnpero = iopo4pero = iorgppero = 0;
-    ibodpero2 = ibodpero3 = 0;
-    allocate_series(1, iroflow);
+    allocate_series(2, iroflow, iperoflow, itemp);
     nh4_part = 0.10f, no3_part = 0.50f, don_part = 0.20f, pon_part = 0.20f;
     opo4_part = 0.40f, dop_part = 0.30f, pop_part = 0.30f;
     fratio = 1.5f;
@@ -31,8 +28,6 @@ void set_worked_record()
     for (std::int32_t k = 1; k <= 13; ++k) {
         talv_data(k) = record[k - 1];
     }
-    j = 1;
-    i = 1;
 }
 
 struct Expected {
@@ -41,15 +36,17 @@ struct Expected {
     float value;
 };
 
-TEST(Derivation, WorkedRecord)
+TEST(Derivation, RecordFillsTheElementOfItsFileAndTimeStep)
 {
-    set_worked_record();
-    // Series that the record does not fill keep a mark, so a stray store shows.
+    set_talv_record();
+    // File index 2, time step 3. Series that the record does not fill keep a mark, so a stray store shows.
+    constexpr std::int32_t file = 2;
+    constexpr std::int32_t step = 3;
     constexpr float untouched = -7.0f;
     for (Array2<float>* s : {&bod2, &bod3, &bod2_pero, &bod3_pero, &orgn_pero, &orgp_pero, &chla1}) {
-        (*s)(1, 1) = untouched;
+        (*s)(file, step) = untouched;
     }
-    derive_watershed_series();
+    derive_watershed_series(file, step);
 
     const Expected expected[] = {
         {"roflow", &roflow, 50.0f},       {"pero", &pero, 0.1f},
@@ -71,22 +68,24 @@ TEST(Derivation, WorkedRecord)
     };
     for (const Expected& e : expected) {
         // Exact equality: each literal is the binary32 value nearest to the decimal given.
-        EXPECT_EQ((*e.series)(1, 1), e.value) << e.name;
+        EXPECT_EQ((*e.series)(file, step), e.value) << e.name;
+        // The other file at the same step and the same file at the step before stay as allocated.
+        EXPECT_EQ((*e.series)(1, step), 0.0f) << e.name << " of file 1";
+        EXPECT_EQ((*e.series)(file, step - 1), 0.0f) << e.name << " of the step before";
     }
 }
 
 TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
 {
-    set_worked_record();
+    set_talv_record();
     iorgppero = 13;
     ichla1 = 13;
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
+    // With the organic column given, its load is split, not the total phosphorus load.
     EXPECT_EQ(orgp_pero(1, 1), 11.032086f);
     EXPECT_EQ(pop_pero(1, 1), 3.3096261f);
     EXPECT_EQ(dop_pero(1, 1), 3.3096261f);
     EXPECT_EQ(chla1(1, 1), 0.25f);
-    // The phosphorus split of the total load is not used when the organic column is given.
-    EXPECT_NE(pop_pero(1, 1), 6.6192522f);
 }
 
 // A land-runoff record whose splits show the order of the operations: every fraction and the BOD factor
@@ -95,18 +94,14 @@ TEST(Derivation, OrganicPhosphorusAndChlorophyllColumns)
 // columns are given, otherwise the organic splits come from TN and TP.
 void set_split_record(bool organic)
 {
+    reset_store();
     num_talv_data = 8;
     allocate_tables(num_talv_data, 1);
-    for (std::int32_t* p : {&itn, &itp, &inh4, &ino3, &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2, &ibod3,
-                            &ichla1, &ichla2, &ichla3, &isolid1, &itemp, &iroflow, &inh4pero, &ino3pero,
-                            &iopo4pero, &itsspero}) {
-        *p = 0;
-    }
     itn = 2, itp = 3, iperoflow = 1, itnpero = 2, itppero = 3;
     ibodpero1 = 4, ibodpero2 = 5, ibodpero3 = 6;
     iorgnpero = organic ? 7 : 0;
     iorgppero = organic ? 8 : 0;
-    allocate_series(1, iroflow);
+    allocate_series(1, iroflow, iperoflow, itemp);
     nh4_part = 0.13f, no3_part = 0.47f, don_part = 0.21f, pon_part = 0.19f;
     opo4_part = 0.37f, dop_part = 0.33f, pop_part = 0.29f;
     fratio = 1.7f;
@@ -114,8 +109,6 @@ void set_split_record(bool organic)
     for (std::int32_t k = 1; k <= 8; ++k) {
         talv_data(k) = record[k - 1];
     }
-    j = 1;
-    i = 1;
 }
 
 TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
@@ -133,7 +126,7 @@ TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
         {"pop_pero", &pop_pero, 0x3E44EC5F},   {"dop_pero", &dop_pero, 0x3E6015CE},
     };
     set_split_record(false);
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
     for (const Bits& b : from_totals) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the totals";
     }
@@ -144,7 +137,7 @@ TEST(Derivation, FractionsAndBodFactorMultiplyTheConcentration)
         {"pop_pero", &pop_pero, 0x3F80ABE8},   {"dop_pero", &dop_pero, 0x3F926B58},
     };
     set_split_record(true);
-    derive_watershed_series();
+    derive_watershed_series(1, 1);
     for (const Bits& b : from_organic) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>((*b.series)(1, 1)), b.bits) << b.name << " from the organic loads";
     }
@@ -182,9 +175,9 @@ TEST(DerivationDeathTest, ColumnOutsideTheRecordEndsTheRun)
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                set_worked_record();
+                set_talv_record();
                 c.change();
-                derive_watershed_series();
+                derive_watershed_series(1, 1);
             },
             testing::ExitedWithCode(255), c.report)
             << c.what;

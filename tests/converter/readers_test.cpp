@@ -53,22 +53,18 @@ std::string header20()
     return s;
 }
 
-// One TALV store of `files` TALV output files with two values per record: runoff depth in column 1.
-void set_talv_store(std::int32_t files)
+// A store of `files` TALV output files with two values per record (runoff depth in column 1) and
+// `csv_files` point-source files after them.
+void set_talv_store(std::int32_t files, std::int32_t csv_files = 0)
 {
+    reset_store();
     num_talv_data = 2;
     nws = files;
-    ncf = 0;
-    numfiles = files;
+    ncf = csv_files;
+    numfiles = files + csv_files;
     allocate_tables(num_talv_data, numfiles);
-    for (std::int32_t* p : {&itn, &itp, &inh4, &ino3, &idon, &ipon, &idip, &idop, &ipop, &ido, &ibod1, &ibod2,
-                            &ibod3, &ichla1, &ichla2, &ichla3, &isolid1, &isolid2, &isolid3, &itemp, &iperoflow,
-                            &iroflow, &itnpero, &itppero, &inh4pero, &ino3pero, &iorgnpero, &iopo4pero,
-                            &iorgppero, &ibodpero1, &ibodpero2, &ibodpero3, &itsspero}) {
-        *p = 0;
-    }
     itn = 1, itp = 2, iperoflow = 1, itnpero = 1, itppero = 2;
-    allocate_series(numfiles, iroflow);
+    allocate_series(numfiles, iroflow, iperoflow, itemp);
     yr0 = 2005, mo0 = 1, dy0 = 5;
     converter::j0 = julian_day(mo0, dy0, yr0, 0, 0, 0);
 }
@@ -163,7 +159,6 @@ TEST_F(ReadersTest, ReaderFloorsTheRunoffDepthAndSetsTheTimeAxis)
         EXPECT_EQ(jul(k), days[k - 1]) << "time step " << k;
     }
     EXPECT_EQ(tnh4_pero(1, 5), pero_calc(0.1f, 0.1f) * nh4_part);
-    EXPECT_EQ(j, 2);
 }
 
 TEST_F(ReadersTest, ReaderTakesEveryFileByPosition)
@@ -217,12 +212,7 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
         "16 2014 1 3\r\n"
         "   12 0 18.5\r\n"
         ",2014,1,4,0,0,7.0";  // empty index: the index of the record before; no final line end
-    nws = 1;
-    ncf = 1;
-    numfiles = 2;
-    num_talv_data = 1;
-    allocate_tables(num_talv_data, numfiles);
-    allocate_series(numfiles, 0);
+    set_talv_store(1, 1);
     fil(2).set_as_read(write_file("plant.csv", csv));
     converter::j0 = julian_day(1, 1, 2014, 0, 0, 0);
     testing::internal::CaptureStdout();
@@ -242,8 +232,8 @@ TEST_F(ReadersTest, PointSourceRecordsKeptAndDropped)
         EXPECT_EQ(csv_days(p.c)(2, p.n), p.day) << "index " << p.c << " point " << p.n;
         EXPECT_EQ(csv_values(p.c)(2, p.n), p.value) << "index " << p.c << " point " << p.n;
     }
-    for (std::int32_t c = 0; c <= 17; ++c) {
-        const std::int32_t expected = c == 1 ? 3 : c == 3 || c == 16 ? 2 : c == 17 ? 1 : 0;
+    for (std::int32_t c = 0; c <= csv_variables; ++c) {
+        const std::int32_t expected = c == 1 ? 3 : c == 3 || c == 16 ? 2 : c == flow_variable ? 1 : 0;
         EXPECT_EQ(jmax(2, c), expected) << "index " << c;
         EXPECT_EQ(jmax(1, c), 0) << "TALV row, index " << c;
     }
@@ -305,12 +295,8 @@ TEST_F(ReadersDeathTest, BadInputFilesEndTheRunWithTheirReport)
         const std::string log = write_file("Debug.log", "");
         EXPECT_EXIT(
             {
-                set_talv_store(2);
+                set_talv_store(2, c.csv_listed ? 1 : 0);
                 if (c.csv_listed) {
-                    ncf = 1;
-                    numfiles = 3;
-                    allocate_tables(num_talv_data, numfiles);
-                    allocate_series(numfiles, iroflow);
                     fil(3).set_as_read(p3);
                 }
                 fil(1).set_trim_nul(p1);
@@ -340,12 +326,7 @@ TEST_F(ReadersDeathTest, NinetyFiveHundredAndFirstPointOfOneIndexEndsTheRun)
     const std::string path = write_file("flow.csv", csv);
     EXPECT_EXIT(
         {
-            nws = 0;
-            ncf = 1;
-            numfiles = 1;
-            num_talv_data = 1;
-            allocate_tables(num_talv_data, numfiles);
-            allocate_series(numfiles, 0);
+            set_talv_store(0, 1);
             fil(1).set_as_read(path);
             converter::j0 = julian_day(1, 1, 2014, 0, 0, 0);
             read_csv_files();

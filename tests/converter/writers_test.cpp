@@ -1,9 +1,10 @@
-// The writers on hand-built stores: real fields near rounding edges, wide segment numbers, a time axis of one
-// step, the flow factors in their binary32 order, the Detrital Carbon multiplier gate, and the record layout
-// of every boundary file as a reader walks it.
+// The writers on hand-built stores: pair records formed with the bytes of their layout statement, wide segment
+// numbers, a time axis of one step, the flow factors in their binary32 order, the Detrital Carbon multiplier
+// gate, and the record layout of every boundary file as a reader walks it.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "converter/store/store.h"
 #include "converter/store/units.h"
 #include "converter/writers/writers.h"
+#include "textio/layout.h"
 #include "textio/statement.h"
 
 namespace {
@@ -36,16 +38,17 @@ struct TestFile {
 void set_files(const std::vector<TestFile>& files, std::int32_t peroflow_column, std::int32_t roflow_column,
                std::int32_t temp_column)
 {
+    reset_store();
     iperoflow = peroflow_column;
     iroflow = roflow_column;
     itemp = temp_column;
     const auto count = static_cast<std::int32_t>(files.size());
     allocate_tables(1, count);
-    allocate_series(count, iroflow);
-    typ(0) = 5;
+    allocate_series(count, iroflow, iperoflow, itemp);
+    typ(0) = conversion::no_file;
     for (std::int32_t k = 1; k <= count; ++k) {
         const TestFile& f = files[static_cast<std::size_t>(k - 1)];
-        if (f.type == 2) {
+        if (f.type == conversion::point_source) {
             fil(k).set_as_read(f.name);
         } else {
             fil(k).set_trim_nul(f.name);
@@ -107,39 +110,79 @@ std::vector<std::string> run_temp_out()
     return run_writer(temp_out, "unit.bnd");
 }
 
-TEST(TempOut, PairValuesNearRoundingEdges)
+// Values near the rounding edges of an F20.8 field, at every binary32 exponent that fits it and beyond, of
+// both signs; the time axis mixes whole days, quarter days and negative times.
+void build_rounding_edge_store()
 {
-    struct Row {
-        float value;
-        const char* field;
-    };
-    const Row rows[] = {
-        {12.345678f, "         12.34568000"},   // 8th digit 8 rounds the 7th up and shows as 0
-        {1234.5671f, "       1234.56710000"},   // 8th digit 1 shows unchanged
-        {0.0423f, "          0.04230000"},
-        {-2.5f, "         -2.50000000"},
-        {-0.0f, "          0.00000000"},
-        {123456789.0f, "  123456800.00000000"},
-        {6.0e-9f, "          0.00000001"},
-        {-4.0e-9f, "          0.00000000"},      // rounds to zero: no sign
-        {99999999999.0f, "********************"},
-        {-1.0e10f, "********************"},
-        {3652.5f, "       3652.50000000"},
-    };
-    std::vector<float> values;
-    for (const Row& row : rows) {
-        values.push_back(row.value);
+    std::vector<float> values{12.345678f, 1234.5671f, 0.0423f, -2.5f, -0.0f, 123456789.0f, 6.0e-9f, -4.0e-9f,
+                              5.0e-9f, 99999999999.0f, -1.0e10f, 3652.5f, 0.123456785f, 9.99999995f, 99999999.5f};
+    for (int e = -30; e <= 40; ++e) {
+        for (float m : {1.0f, 1.2345678f, 1.99999988f, 1.5f, 1.00000012f}) {
+            const float v = std::ldexp(m, e);
+            values.push_back(v);
+            values.push_back(-v);
+            values.push_back(std::nextafter(v, 0.0f));
+        }
     }
-    build_store(values, {1});
-    const std::vector<std::string> lines = run_temp_out();
-    // System count, title, boundary count, scale factors, segment record, count record, then the pairs.
-    ASSERT_GT(lines.size(), 6 + std::size(rows));
-    EXPECT_EQ(lines[5].size(), 155u);
-    EXPECT_EQ(lines[5].substr(0, 27), "     11       # Pairs File:");
-    for (std::size_t n = 0; n < std::size(rows); ++n) {
-        const std::string& pair = lines[6 + n];
-        EXPECT_EQ(pair.size(), 40u) << "row " << n;
-        EXPECT_EQ(pair.substr(20), rows[n].field) << "row " << n << " value " << rows[n].value;
+    // Two boundaries on the same file: the second copies the series fields formed for the first.
+    build_store(values, {1, 2});
+    for (std::int32_t n = 1; n <= counter; ++n) {
+        const float day = static_cast<float>(n - 1);
+        jul(n) = n % 3 == 0 ? day * 0.25f : n % 5 == 0 ? -day : day;
+    }
+}
+
+// The bytes of the layout statement "(2f20.8)" for each pair of system 1 of the temperature writer: jul(n) and
+// wtemp(1, n) for each of the two boundaries.
+std::vector<std::string> layout_statement_pairs()
+{
+    return run_writer(
+        [] {
+            static const textio::Layout pair_layout{"(2f20.8)"};
+            textio::open(units::boundary, "unit.bnd", textio::Status::unknown);
+            for (int boundary = 0; boundary < 2; ++boundary) {
+                for (std::int32_t n = 1; n <= counter; ++n) {
+                    textio::write_layout(units::boundary, pair_layout, jul(n), wtemp(1, n));
+                }
+            }
+            textio::close(units::boundary);
+        },
+        "unit.bnd");
+}
+
+// The pair records of system 1 of a temperature boundary file with two boundaries: the pairs after the first
+// segment and count records, then those after the second.
+std::vector<std::string> system_one_pairs(const std::vector<std::string>& lines)
+{
+    const auto n = static_cast<std::size_t>(counter);
+    std::vector<std::string> pairs;
+    if (lines.size() < 8 + 2 * n) {
+        ADD_FAILURE() << "boundary file of " << lines.size() << " lines";
+        return pairs;
+    }
+    pairs.insert(pairs.end(), lines.begin() + 6, lines.begin() + 6 + static_cast<std::ptrdiff_t>(n));
+    pairs.insert(pairs.end(), lines.begin() + 8 + static_cast<std::ptrdiff_t>(n),
+                 lines.begin() + 8 + 2 * static_cast<std::ptrdiff_t>(n));
+    return pairs;
+}
+
+// The writers form their pair records in place rather than through a layout statement, keeping the time column
+// and the value fields of a repeated series; each formed pair has the bytes of the layout statement.
+TEST(PairRecord, FormedPairsEqualTheLayoutStatement)
+{
+    build_rounding_edge_store();
+    for (int run = 1; run <= 2; ++run) {
+        const std::vector<std::string> formed = system_one_pairs(run_temp_out());
+        const std::vector<std::string> expected = layout_statement_pairs();
+        ASSERT_EQ(formed.size(), expected.size()) << "run " << run;
+        for (std::size_t n = 0; n < formed.size(); ++n) {
+            EXPECT_EQ(formed[n], expected[n]) << "run " << run << ", pair " << n << " of boundary "
+                                              << 1 + n / static_cast<std::size_t>(counter);
+        }
+        // The second run has another time axis: no time column of the first may remain.
+        for (std::int32_t n = 1; n <= counter; ++n) {
+            jul(n) = jul(n) + 0.5f;
+        }
     }
 }
 
@@ -245,7 +288,6 @@ void build_pon_store(const std::vector<std::array<float, 2>>& pons, const std::v
         f_bound(n) = files[static_cast<std::size_t>(n - 1)];
     }
     poc_mult = multiplier;
-    debug = false;
 }
 
 // Runs the advanced writer (closing the boundary file it leaves open) and returns the boundary file's lines and
@@ -374,8 +416,8 @@ std::vector<std::string> walk_boundary_file(const std::vector<std::string>& line
 // TALV file of conversion type 7, which gets one constant series like a boundary without a file.
 TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
 {
-    ichla1 = 1;
     set_files({{"land.OUT", 0}, {"reach.OUT", 1}, {"seven.OUT", 7}, {"points.csv", 2}, {"empty.csv", 2}}, 0, 0, 1);
+    ichla1 = 1;
     counter = 3;
     for (std::int32_t n = 1; n <= counter; ++n) {
         jul(n) = static_cast<float>(n - 1);
@@ -420,8 +462,6 @@ TEST(BoundaryLayout, EveryWriterGivesEachSegmentRecordOneSeries)
         }
         EXPECT_EQ(constants, writer.constant_series) << writer.systems << " systems";
     }
-    ichla1 = 0;
-    itemp = 0;
 }
 
 // The standard writer's Chla 1 system copies series only while ichla1 is not 0 (a negative column copies too);
@@ -469,7 +509,6 @@ TEST(EutroOut, ChlaOneGateOnItsColumn)
         const std::string points_value = row.column == 0 ? "1.00000000" : "0.00000000";
         EXPECT_EQ(lines[chla + 13].substr(30), points_value) << "column " << row.column;
     }
-    ichla1 = 0;
 }
 
 }  // namespace
