@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the converter and runs every test: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then each fuzz target briefly. Installs what it needs first when it is missing
+# (see scripts/deps).
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/deps test
 jobs=$(nproc 2>/dev/null || echo 4)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

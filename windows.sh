@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds TALV_to_KIVO.exe for 64-bit Windows with mingw-w64 and runs the end-to-end cases against it under
-# Wine. Needs g++-mingw-w64-x86-64-posix and wine64; the .exe lands in build-windows/converter/.
+# Wine; the .exe lands in build-windows/converter/. Installs g++-mingw-w64-x86-64-posix and wine64 first when
+# they are missing (see scripts/deps).
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/deps windows
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 build=build-windows
 exe=$build/converter/TALV_to_KIVO.exe
