@@ -27,7 +27,7 @@ if [ -z "$launcher" ]; then
 fi
 # Wine runs in a prefix of its own in the build folder; ctest makes it before the first case.
 export WINEPREFIX=$PWD/$build/tests/e2e/wineprefix WINEDEBUG=-all
-ctest --test-dir $build --output-on-failure -j "$jobs" </dev/null
+ctest --test-dir $build --output-on-failure --no-tests=error -j "$jobs" </dev/null
 
 # Wine hands Linux only the low 8 bits of an exit code (255 for -1); cmd shows the whole code. A run that ends
 # with a failure report (empty standard input at the prompt) must end with exit code -1, 0xFFFFFFFF.
