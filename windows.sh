@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds TALV_to_KIVO.exe for 64-bit Windows with mingw-w64 and runs the end-to-end cases against it under
-# Wine. Needs g++-mingw-w64-x86-64-posix and wine64; the .exe lands in build-windows/converter/.
+# Wine; the .exe lands in build-windows/converter/. Installs g++-mingw-w64-x86-64-posix and wine64 first when
+# they are missing (see scripts/deps).
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/deps windows
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 build=build-windows
 exe=$build/converter/TALV_to_KIVO.exe
@@ -25,7 +27,7 @@ if [ -z "$launcher" ]; then
 fi
 # Wine runs in a prefix of its own in the build folder; ctest makes it before the first case.
 export WINEPREFIX=$PWD/$build/tests/e2e/wineprefix WINEDEBUG=-all
-ctest --test-dir $build --output-on-failure -j "$jobs" </dev/null
+ctest --test-dir $build --output-on-failure --no-tests=error -j "$jobs" </dev/null
 
 # Wine hands Linux only the low 8 bits of an exit code (255 for -1); cmd shows the whole code. A run that ends
 # with a failure report (empty standard input at the prompt) must end with exit code -1, 0xFFFFFFFF.
