@@ -47,7 +47,7 @@ TEST_F(FreeFormTest, RecordsAsWritten)
         {{std::string{"AB"}, std::string{"CD"}}, " ABCD"},
         {{std::string{"x"}, std::numeric_limits<std::int32_t>::min()}, " x -2147483648"},
         {{std::string{"a\0b", 3}}, std::string{" a\0b", 4}},
-        {{std::string(20000, 'w')}, " " + std::string(20000, 'w')},
+        {{std::string(20000, 'w')}, std::string{" "}.append(20000, 'w')},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.record.substr(0, 50));

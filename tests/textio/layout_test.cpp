@@ -39,7 +39,9 @@ std::string trace(const textio::Layout& layout)
             out += std::to_string(item.width) + "X";
             break;
         case textio::ItemKind::literal:
-            out += "'" + std::string{item.text} + "'";
+            out += '\'';
+            out += item.text;
+            out += '\'';
             break;
         case textio::ItemKind::slash:
             out += "/";
