@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace {
 

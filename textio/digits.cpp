@@ -1,5 +1,5 @@
 // Decides every digit: integer text, the digit string of a real, and decimal text to integer and real.
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 
 #include <array>
 #include <bit>

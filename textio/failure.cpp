@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "textio/platform.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/platform.h"
 #include "textio/statement.h"
-#include "textio/unit.h"
 
 namespace textio {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 
 namespace textio {
 

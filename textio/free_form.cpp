@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace textio::detail {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace textio {
 

@@ -1,5 +1,5 @@
 // The stop that ends a run with a chosen exit status: the converter's own aborts end with status 1.
-#include "textio/statement.h"
+#include "textio/detail/connection.h"
 #include "textio/unit.h"
 
 namespace textio {

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "textio/digits.h"
-#include "textio/platform.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
+#include "textio/detail/platform.h"
 
 namespace textio {
 

@@ -1,5 +1,5 @@
 // Integer text, digit strings, and the conversions of decimal text to integers and reals.
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/textio/test_support.h"
+#include "textio/detail/connection.h"
 #include "textio/fixed_text.h"
 #include "textio/layout.h"
-#include "textio/unit.h"
 
 namespace {
 
