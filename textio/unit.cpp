@@ -1,4 +1,4 @@
-// Unit numbers and their connections: open, close, stop, record writing and reading, the end-of-file test.
+// Unit numbers and their connections: open, close, record writing and reading, the end-of-file test.
 #include "textio/unit.h"
 
 #include <algorithm>
@@ -517,16 +517,6 @@ void close_all()
             fail_system(error, Op::close, unit);
         }
     }
-}
-
-void stop(std::string_view text)
-{
-    close_all();
-    if (text.size() > 1 || (text.size() == 1 && text[0] != ' ')) {
-        platform::write_all(platform::stderr_fd, text.data(), text.size());
-        platform::write_all(platform::stderr_fd, "\r\n", 2);
-    }
-    detail::end_process(0);
 }
 
 bool end_of_file(int unit)

@@ -42,6 +42,10 @@ void close_all();
 /// Closes everything like stop() and ends the process with `status`, printing nothing.
 [[noreturn]] void stop_with_status(int status);
 
+/// Replaces the process exit at the end of a report or stop (tests and fuzzing observe it; it must not return
+/// normally, e.g. it throws). nullptr restores the real exit.
+void set_exit_hook(void (*hook)(int status));
+
 /// True when the file connected to `unit` has no more bytes to read (bytes consumed against file size).
 bool end_of_file(int unit);
 
