@@ -14,7 +14,6 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "textio/detail/connection.h"
 #include "textio/detail/digits.h"
 #include "textio/fields.h"
 
@@ -46,8 +45,8 @@ double unit_of_digit(double x, int n)
 void check_digit_string(float x, int p)
 {
     const textio::DigitString ds = textio::digit_string(x, p);
-    for (const std::uint8_t d : ds.digits) {
-        if (d > 9) {
+    for (const char d : ds.digits) {
+        if (d < '0' || d > '9') {
             fail("digit out of range", x, "");
         }
     }
@@ -57,11 +56,11 @@ void check_digit_string(float x, int p)
     // Unrounded: 0.d1..d8 * 10^i lies at most one unit of the eighth digit below |x|.
     double value = 0;
     for (int k = 7; k >= 0; --k) {
-        value = (value + ds.digits[static_cast<std::size_t>(k)]) / 10.0;
+        value = (value + (ds.digits[static_cast<std::size_t>(k)] - '0')) / 10.0;
     }
     value *= std::pow(10.0, ds.exponent);
     const double magnitude = std::fabs(static_cast<double>(x));
-    if (ds.digits[0] == 0 || std::fabs(value - magnitude) > unit_of_digit(magnitude, 8) * 1.01) {
+    if (ds.digits[0] == '0' || std::fabs(value - magnitude) > unit_of_digit(magnitude, 8) * 1.01) {
         fail("digit string does not bracket the value", x, "");
     }
 }
@@ -88,7 +87,7 @@ void check_integer_field(std::int32_t v, int w)
             squeezed += c;
         }
     }
-    if (!textio::detail::integer_text_ok(squeezed) || textio::text_to_integer(squeezed) != v) {
+    if (!textio::integer_text_ok(squeezed) || textio::text_to_integer(squeezed) != v) {
         fail("Iw does not read back", static_cast<float>(v), text);
     }
 }
@@ -116,7 +115,7 @@ void check_fixed_field(float x, int w, int d)
             squeezed += c;
         }
     }
-    if (!textio::detail::real_text_ok(squeezed)) {
+    if (!textio::real_text_ok(squeezed)) {
         fail("Fw.d text is not a number", x, text);
     }
     const float back = textio::text_to_real(squeezed);
@@ -230,8 +229,8 @@ bool plain_decimal(std::string_view t)
 void check_text(std::string_view text)
 {
     (void)textio::text_to_integer(text);
-    (void)textio::detail::integer_text_ok(text);
-    const bool accepted = textio::detail::real_text_ok(text);
+    (void)textio::integer_text_ok(text);
+    const bool accepted = textio::real_text_ok(text);
     const float r = textio::text_to_real(text);
     if (!accepted || !plain_decimal(text)) {
         return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
 #include "textio/detail/platform.h"
 #include "textio/unit.h"
 
@@ -47,20 +48,8 @@ public:
     }
     void add_number(std::int64_t value)
     {
-        char digits[24];
-        std::size_t n = 0;
-        std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        do {
-            digits[n++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) {
-            add("-");
-        }
-        while (n > 0) {
-            const char d = digits[--n];
-            add(std::string_view{&d, 1});
-        }
+        char digits[20];
+        add({digits, integer_text(value, digits)});
     }
     void add_statement(Op op, int unit)
     {

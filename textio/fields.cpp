@@ -20,110 +20,15 @@ void fill(char* out, int count, char c)
     }
 }
 
-// The two characters of 0..99.
-constexpr char pair_chars[100][2]{
-    {'0', '0'}, {'0', '1'}, {'0', '2'}, {'0', '3'}, {'0', '4'}, {'0', '5'}, {'0', '6'}, {'0', '7'}, {'0', '8'},
-    {'0', '9'}, {'1', '0'}, {'1', '1'}, {'1', '2'}, {'1', '3'}, {'1', '4'}, {'1', '5'}, {'1', '6'}, {'1', '7'},
-    {'1', '8'}, {'1', '9'}, {'2', '0'}, {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'},
-    {'2', '7'}, {'2', '8'}, {'2', '9'}, {'3', '0'}, {'3', '1'}, {'3', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'},
-    {'3', '6'}, {'3', '7'}, {'3', '8'}, {'3', '9'}, {'4', '0'}, {'4', '1'}, {'4', '2'}, {'4', '3'}, {'4', '4'},
-    {'4', '5'}, {'4', '6'}, {'4', '7'}, {'4', '8'}, {'4', '9'}, {'5', '0'}, {'5', '1'}, {'5', '2'}, {'5', '3'},
-    {'5', '4'}, {'5', '5'}, {'5', '6'}, {'5', '7'}, {'5', '8'}, {'5', '9'}, {'6', '0'}, {'6', '1'}, {'6', '2'},
-    {'6', '3'}, {'6', '4'}, {'6', '5'}, {'6', '6'}, {'6', '7'}, {'6', '8'}, {'6', '9'}, {'7', '0'}, {'7', '1'},
-    {'7', '2'}, {'7', '3'}, {'7', '4'}, {'7', '5'}, {'7', '6'}, {'7', '7'}, {'7', '8'}, {'7', '9'}, {'8', '0'},
-    {'8', '1'}, {'8', '2'}, {'8', '3'}, {'8', '4'}, {'8', '5'}, {'8', '6'}, {'8', '7'}, {'8', '8'}, {'8', '9'},
-    {'9', '0'}, {'9', '1'}, {'9', '2'}, {'9', '3'}, {'9', '4'}, {'9', '5'}, {'9', '6'}, {'9', '7'}, {'9', '8'},
-    {'9', '9'}};
-
 constexpr std::uint64_t blank_chars{0x2020202020202020};
 constexpr std::uint64_t zero_chars{0x3030303030303030};
-
-// The eight digits of a digit integer as characters in one word whose bytes in memory are d1 to d8 (on a
-// little-endian machine d1 is the lowest byte).
-std::uint64_t digit_chars(std::uint32_t digits)
-{
-    const std::uint32_t upper{digits / 10000};
-    const std::uint32_t lower{digits % 10000};
-    const std::uint32_t parts[4]{upper / 100, upper % 100, lower / 100, lower % 100};
-    std::uint64_t chars{0};
-    for (std::size_t n{0}; n < 4; ++n) {
-        std::uint16_t pair;
-        std::memcpy(&pair, pair_chars[parts[n]], 2);
-        const std::size_t place{std::endian::native == std::endian::little ? n : 3 - n};
-        chars |= std::uint64_t{pair} << (16 * place);
-    }
-    return chars;
-}
 
 void store8(char* out, std::uint64_t chars)
 {
     std::memcpy(out, &chars, 8);
 }
 
-constexpr std::uint32_t powers_of_ten[9]{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// v / 10^k for v below 10^8 and k = 1..7 as (v * m) >> s, with s = 32 + the bit width of 10^k and
-// m = floor(2^s / 10^k) + 1: the excess over v / 10^k is below v / 2^s < 10^-k / 32, so the quotient never
-// reaches the next integer, and v * m stays below 2^61.
-struct Reciprocal {
-    std::uint64_t multiplier;
-    int shift;
-};
-constexpr std::array<Reciprocal, 8> power_reciprocals{[] {
-    std::array<Reciprocal, 8> table{};
-    for (std::size_t k{1}; k < 8; ++k) {
-        const int shift{32 + static_cast<int>(std::bit_width(powers_of_ten[k]))};
-        table[k] = {(std::uint64_t{1} << shift) / powers_of_ten[k] + 1, shift};
-    }
-    return table;
-}()};
-
-
-// Rounds a digit integer at digit p as round_digit_string() rounds a digit string: digit p becomes 0 and
-// carries into the digits before it, the digits after it keep their values, and a carry past d1 leaves
-// 1 0 ... 0 and raises the exponent.
-void round_digits(DigitInteger& di, int p)
-{
-    if (p <= 0) {
-        return;
-    }
-    if (p >= 8) {
-        // The usual case, rounding at the eighth digit, without a branch on the digit.
-        const std::uint32_t last{di.digits % 10};
-        const std::uint32_t raised{di.digits - last + 10};
-        di.digits = last >= 5 ? raised : di.digits;
-        if (di.digits == 100000000) {
-            di.digits = 10000000;
-            ++di.exponent;
-        }
-        return;
-    }
-    const auto after{static_cast<std::size_t>(8 - p)};
-    const Reciprocal& r{power_reciprocals[after]};
-    const auto head{static_cast<std::uint32_t>((std::uint64_t{di.digits} * r.multiplier) >> r.shift)};  // 1..p
-    if (head % 10 < 5) {
-        return;
-    }
-    const std::uint32_t rest{di.digits - head * powers_of_ten[after]};
-    const std::uint32_t kept{head / 10 + 1};
-    if (kept == powers_of_ten[p - 1]) {
-        di.digits = 10000000 + rest;
-        ++di.exponent;
-        return;
-    }
-    di.digits = kept * 10 * powers_of_ten[after] + rest;
-}
-
-// Digit n (from 1) of a digit string; every digit after the eighth is 0.
-char digit_char(const DigitString& ds, int n)
-{
-    if (n < 1 || n > 8) {
-        return '0';
-    }
-    return static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
-}
-
-// The eight digit characters of digit_chars() with zeros around them: digit n (from 1) sits at 23 + n
+// The eight digit characters of digit_word() with zeros around them: digit n (from 1) sits at 23 + n
 // and every position outside 1..8 holds '0', so a run of digits within -23..32 is one copy.
 class DigitText {
 public:
@@ -214,7 +119,7 @@ void format_fixed_field(char* out, int w, int d, float x)
     const bool small{w <= 40 && d <= 16 && i <= 16};
     // The pair record's field, F20.8, and its near kin are made in registers: the digits as one word.
     const bool in_words{std::endian::native == std::endian::little && d == 8 && w >= 17 && w <= 24 && i <= 8};
-    const std::uint64_t chars{digit_chars(rounded.digits)};
+    const std::uint64_t chars{digit_word(rounded.digits)};
     const int point{w - d - 1};
     char line[64];
 
@@ -385,44 +290,35 @@ std::size_t format_free_real(char* out, float x)
         return length + 8;
     }
 
-    // Six significant digits in fixed form when the rounded value lies in [0.1, 1000000).
+    // Six significant digits in fixed form when the rounded value lies in [0.1, 1000000): the point after
+    // digit i, or "0." before the digits when i is 0.
     const DigitString six{digit_string(x, 7)};
-    const int i{six.exponent};
-    if (i >= 0 && i <= 6) {
+    const auto i{static_cast<std::size_t>(six.exponent)};
+    if (six.exponent >= 0 && six.exponent <= 6) {
         if (i == 0) {
             out[length++] = '0';
-            out[length++] = '.';
         }
-        for (int n{1}; n <= 6; ++n) {
-            out[length++] = digit_char(six, n);
-            if (n == i) {
-                out[length++] = '.';
-            }
-        }
-        return length;
+        std::memcpy(out + length, six.digits.data(), i);
+        length += i;
+        out[length++] = '.';
+        std::memcpy(out + length, six.digits.data() + i, 6 - i);
+        return length + (6 - i);
     }
 
     // Exponent form from a fresh digit string with seven significant digits: d1.d2...d7E+xx.
     const DigitString seven{digit_string(x, 8)};
-    out[length++] = digit_char(seven, 1);
+    out[length++] = seven.digits[0];
     out[length++] = '.';
-    for (int n{2}; n <= 7; ++n) {
-        out[length++] = digit_char(seven, n);
-    }
+    std::memcpy(out + length, seven.digits.data() + 1, 6);
+    length += 6;
     out[length++] = 'E';
-    int exponent{seven.exponent - 1};
-    if (exponent < 0) {
-        out[length++] = '-';
-        exponent = -exponent;
-    } else {
-        out[length++] = '+';
+    const int exponent{seven.exponent - 1};
+    out[length++] = exponent < 0 ? '-' : '+';
+    const std::int32_t magnitude{exponent < 0 ? -exponent : exponent};
+    if (magnitude < 10) {
+        out[length++] = '0';
     }
-    if (exponent >= 100) {
-        out[length++] = static_cast<char>('0' + exponent / 100);
-    }
-    out[length++] = static_cast<char>('0' + exponent / 10 % 10);
-    out[length++] = static_cast<char>('0' + exponent % 10);
-    return length;
+    return length + integer_text(magnitude, out + length);
 }
 
 }  // namespace textio

@@ -26,11 +26,6 @@ char upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 Layout::Layout(std::string_view text)
@@ -46,11 +41,11 @@ Layout::Layout(std::string_view text)
         if (i >= text.size() || !is_digit(text[i])) {
             return false;
         }
-        out = 0;
+        const std::size_t begin = i;
         while (i < text.size() && is_digit(text[i])) {
-            out = out * 10 + (text[i] - '0');
             ++i;
         }
+        out = text_to_integer(text.substr(begin, i - begin));
         return true;
     };
 
@@ -399,11 +394,12 @@ void layout_get_real(StatementState& s, float& target)
         return;
     }
     std::size_t start = bytes[0] == '+' || bytes[0] == '-' ? 1 : 0;
-    const bool special = start < n && std::strchr("IiNn", bytes[start]) != nullptr;
+    const bool special = start < n && is_special_letter(bytes[start]);
     if (d > 0 && !special && std::memchr(bytes, '.', n) == nullptr) {
         // The point is implied before the last d digits of the mantissa, zeros put in front when short.
         std::size_t mantissa_end = start;
-        while (mantissa_end < n && std::strchr("DdEeQq+-", bytes[mantissa_end]) == nullptr) {
+        while (mantissa_end < n && !is_exponent_letter(bytes[mantissa_end]) && bytes[mantissa_end] != '+' &&
+               bytes[mantissa_end] != '-') {
             ++mantissa_end;
         }
         const std::size_t digits = mantissa_end - start;

@@ -294,20 +294,7 @@ int tab_width_from(const char* value)
     if (n == 0 || n >= 20) {
         return 8;
     }
-    std::size_t i = 0;
-    bool negative = false;
-    if (value[0] == '+' || value[0] == '-') {
-        negative = value[0] == '-';
-        ++i;
-    }
-    std::uint32_t result = 0;
-    for (; i < n && value[i] >= '0' && value[i] <= '9'; ++i) {
-        result = result * 10u + static_cast<std::uint32_t>(value[i] - '0');
-    }
-    if (negative) {
-        result = 0u - result;
-    }
-    const auto width = static_cast<std::int32_t>(result);
+    const std::int32_t width = text_to_integer({value, n});
     return width < 0 ? 8 : width;
 }
 

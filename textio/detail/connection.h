@@ -162,9 +162,4 @@ void layout_get_real(StatementState& s, float& target);
 void layout_get_text(StatementState& s, std::span<char> target);
 void layout_end_write(StatementState& s);
 
-/// Character rules of an integer value: optional sign, then digits only.
-bool integer_text_ok(std::string_view text);
-/// Character rules of a real value (shared by free-form and Fw.d input).
-bool real_text_ok(std::string_view text);
-
 }  // namespace textio::detail

@@ -1,4 +1,5 @@
-// The only place that decides digits: integer text, the digit string of a real, text to numbers.
+// The only place that decides digits: the character rules of numbers, integer text, the digit string of a
+// real, and decimal text to integers and reals (internal to the text layer).
 #pragma once
 
 #include <array>
@@ -8,34 +9,87 @@
 
 namespace textio {
 
-/// Eight significant digits d1..d8 (values 0..9) and exponent i with |x| = 0.d1d2... * 10^i.
-struct DigitString {
-    std::array<std::uint8_t, 8> digits;
-    int exponent;
-};
+/// A decimal digit, 0 to 9.
+constexpr bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-/// The digit string as one integer: d1..d8 are the decimal digits of `digits` (0 to 99999999).
+/// A letter that starts the exponent of a real: E, D or Q, in either case.
+constexpr bool is_exponent_letter(char c)
+{
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+
+/// The first letter of an infinity (I) or a NaN (N), in either case.
+constexpr bool is_special_letter(char c)
+{
+    return c == 'I' || c == 'i' || c == 'N' || c == 'n';
+}
+
+/// Character rules of an integer value: optional sign, then digits only.
+bool integer_text_ok(std::string_view text);
+
+/// Character rules of a real value (free-form values and Fw.d fields alike).
+bool real_text_ok(std::string_view text);
+
+/// Writes the integer text of `value` ("-" and digits) to `out` (at least 11 bytes); returns its length.
+std::size_t integer_text(std::int32_t value, char* out);
+
+/// Writes the integer text of a 64-bit `value` to `out` (at least 20 bytes); returns its length.
+std::size_t integer_text(std::int64_t value, char* out);
+
+/// Optional sign, then digits up to the first other character, accumulated with 32-bit wrap-round.
+std::int32_t text_to_integer(std::string_view text);
+
+/// A repeat count: every character counts as if it were a digit (ten times the count so far plus its code
+/// minus the code of "0"), accumulated with 32-bit wrap-round.
+std::int32_t repeat_count(std::string_view text);
+
+/// The digit string of a real as one integer: d1..d8 are the decimal digits of `digits` (0 to 99999999) and
+/// |x| = 0.d1d2... * 10^exponent.
 struct DigitInteger {
     std::uint32_t digits;
     int exponent;
 };
 
-/// The unrounded digit string of |x| as one integer (0 with exponent 0 for a zero or non-finite x).
+/// The unrounded digit string of |x| (0 with exponent 0 for a zero or non-finite x).
 DigitInteger digit_integer(float x);
 
-/// Digit string of |x| rounded at position p (the first dropped digit; p <= 0 rounds nothing, p > 8 is 8).
+/// Rounds at position p, the first dropped digit (p <= 0 rounds nothing, p > 8 is 8): a digit p of 5 or more
+/// becomes 0 and carries into the digits before it, the digits after it keep their values, and a carry past
+/// d1 (or p = 1) leaves d1 = 1 and raises the exponent.
+void round_digits(DigitInteger& digits, int p);
+
+/// The eight digits d1..d8 of `digits` as characters in one word whose bytes in memory are d1 to d8.
+std::uint64_t digit_word(std::uint32_t digits);
+
+/// The digit string as characters: d1..d8 ('0' to '9') and exponent i with |x| = 0.d1d2... * 10^i.
+struct DigitString {
+    std::array<char, 8> digits;
+    int exponent;
+};
+
+/// The digit string of |x| rounded at position p.
 DigitString digit_string(float x, int p);
 
-/// Rounds `digits` at position p as digit_string() does; lets a caller pick p from the unrounded exponent.
-void round_digit_string(DigitString& digits, int p);
+/// A decimal number at the start of a text: [sign] [digits] [. [digits]] [exponent], where the exponent is a
+/// letter E, D or Q with an optional sign, or a sign alone, and then digits; or a sign and the first letter of
+/// an infinity or a NaN.
+struct DecimalText {
+    bool negative = false;        ///< the text begins with "-"
+    char special = '\0';          ///< the letter I or N (either case) of an infinity or a NaN, else NUL
+    std::uint64_t mantissa = 0;   ///< the significant digits taken in
+    int exponent = 0;             ///< the value is mantissa * 10^exponent
+    std::size_t digits = 0;       ///< digits written before and after the point
+    std::size_t length = 0;       ///< characters that belong to the number
+};
 
-/// Writes the integer text of `value` ("-" and digits) to `out` (at least 11 bytes); returns its length.
-std::size_t integer_text(std::int32_t value, char* out);
+/// Reads the number at the start of `text` up to the first character that cannot continue it.
+DecimalText scan_decimal(std::string_view text);
 
-/// Optional sign, then digits up to the first other character, accumulated with 32-bit wrap-round.
-std::int32_t text_to_integer(std::string_view text);
-
-/// Decimal text (already accepted by the caller's character rules) to the nearest 32-bit real.
+/// Decimal text (already accepted by the caller's character rules, blanks and TABs before it allowed) to the
+/// nearest 32-bit real.
 float text_to_real(std::string_view text);
 
 /// The real of text_to_real() for a decimal mantissa and exponent: mantissa * 10^exponent, negated if asked.
