@@ -94,44 +94,6 @@ std::size_t magnitude_text(Unsigned magnitude, bool negative, char* out)
     return length;
 }
 
-// A mantissa of more than 18 digits, taken again from its runs of digits before and after the point.
-// Digits are taken in while the high 32 bits are at most 0x19999999, so ten times the value plus a digit
-// always fits in 64 bits; a digit dropped before the point raises the scale, one dropped after it is lost,
-// and zeros after the point count only when a non-zero digit follows them.
-void take_long_mantissa(std::string_view integer, std::string_view fraction, std::uint64_t& mantissa, int& scale)
-{
-    constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
-    mantissa = 0;
-    scale = 0;
-    for (const char c : integer) {
-        if (mantissa <= limit) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        } else {
-            ++scale;
-        }
-    }
-    int pending_zeros{0};
-    bool full{mantissa > limit};
-    for (const char c : fraction) {
-        const int digit{c - '0'};
-        if (digit == 0) {
-            ++pending_zeros;
-            continue;
-        }
-        for (; pending_zeros > 0 && !full; --pending_zeros) {
-            mantissa = mantissa * 10;
-            --scale;
-            full = mantissa > limit;
-        }
-        pending_zeros = 0;
-        if (!full) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
-            --scale;
-            full = mantissa > limit;
-        }
-    }
-}
-
 }  // namespace
 
 double power_of_ten(int n)
@@ -140,20 +102,6 @@ double power_of_ten(int n)
         return power_table[static_cast<std::size_t>(n)];
     }
     return binary_power_of_ten(n);
-}
-
-bool integer_text_ok(std::string_view text)
-{
-    std::size_t i{0};
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        i = 1;
-    }
-    for (; i < text.size(); ++i) {
-        if (!is_digit(text[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool real_text_ok(std::string_view text)
@@ -328,75 +276,60 @@ std::int32_t repeat_count(std::string_view text)
     return static_cast<std::int32_t>(count);
 }
 
-DecimalText scan_decimal(std::string_view text)
+DecimalText scan_long_decimal(std::string_view text)
 {
     DecimalText number;
-    std::size_t pos{0};
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        number.negative = text[pos] == '-';
-        ++pos;
+    const char* const begin{text.data()};
+    const char* const end{begin + text.size()};
+    const char* p{begin};
+    if (p < end && (*p == '+' || *p == '-')) {
+        number.negative = *p == '-';
+        ++p;
     }
-    if (pos < text.size() && is_special_letter(text[pos])) {
-        number.special = text[pos];
-        number.length = pos + 1;
-        return number;
-    }
-
-    // One pass takes every digit in, which is right while they number at most 18: the mantissa then stays
-    // below 10^18, and zeros after the point count only up to its last non-zero digit. A longer mantissa is
-    // taken again by the rules for long ones.
+    // Ten times a mantissa up to this limit plus a digit always fits in 64 bits.
+    constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
     std::uint64_t mantissa{0};
     int scale{0};  // digits dropped before the point minus digits taken after it
-    const std::size_t integer_begin{pos};
-    for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    const char* const integer_begin{p};
+    for (; p < end && is_digit(*p); ++p) {
+        if (mantissa <= limit) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        } else {
+            ++scale;
+        }
     }
-    const std::size_t integer_end{pos};
-    std::size_t fraction_begin{pos};
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        fraction_begin = pos;
-        std::uint64_t kept{mantissa};
-        for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-            if (text[pos] != '0') {
-                kept = mantissa;
-                scale = -static_cast<int>(pos + 1 - fraction_begin);
+    number.digits = static_cast<std::size_t>(p - integer_begin);
+    if (p < end && *p == '.') {
+        ++p;
+        const char* const fraction_begin{p};
+        // Zeros after the point count only when a non-zero digit follows them.
+        int pending_zeros{0};
+        bool full{mantissa > limit};
+        for (; p < end && is_digit(*p); ++p) {
+            const int digit{*p - '0'};
+            if (digit == 0) {
+                ++pending_zeros;
+                continue;
+            }
+            for (; pending_zeros > 0 && !full; --pending_zeros) {
+                mantissa = mantissa * 10;
+                --scale;
+                full = mantissa > limit;
+            }
+            pending_zeros = 0;
+            if (!full) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
+                --scale;
+                full = mantissa > limit;
             }
         }
-        mantissa = kept;
+        number.digits += static_cast<std::size_t>(p - fraction_begin);
     }
-    number.digits = (integer_end - integer_begin) + (pos - fraction_begin);
-    if (number.digits > 18) {
-        take_long_mantissa(text.substr(integer_begin, integer_end - integer_begin),
-                           text.substr(fraction_begin, pos - fraction_begin), mantissa, scale);
-    }
-
-    // The exponent: a letter with an optional sign, or a sign alone.
-    int written_exponent{0};
-    if (pos < text.size() && (is_exponent_letter(text[pos]) || text[pos] == '+' || text[pos] == '-')) {
-        if (is_exponent_letter(text[pos])) {
-            ++pos;
-        }
-        bool exponent_negative{false};
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-            exponent_negative = text[pos] == '-';
-            ++pos;
-        }
-        // Far beyond any finite or non-zero result; the cap keeps the sum from overflowing.
-        constexpr int exponent_cap{100000};
-        for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-            if (written_exponent < exponent_cap) {
-                written_exponent = written_exponent * 10 + (text[pos] - '0');
-            }
-        }
-        if (exponent_negative) {
-            written_exponent = -written_exponent;
-        }
-    }
+    int written{0};
+    p = scan_exponent(p, end, written);
     number.mantissa = mantissa;
-    number.exponent = written_exponent + scale;
-    number.length = pos;
+    number.exponent = written + scale;
+    number.length = static_cast<std::size_t>(p - begin);
     return number;
 }
 
@@ -406,7 +339,10 @@ float text_to_real(std::string_view text)
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
         ++pos;
     }
-    const DecimalText number{scan_decimal(text.substr(pos))};
+    DecimalText number{scan_decimal(text.substr(pos))};
+    if (!number.plain()) {
+        number = scan_long_decimal(text.substr(pos));
+    }
     if (number.special == 'I' || number.special == 'i') {
         const float infinity{std::numeric_limits<float>::infinity()};
         return number.negative ? -infinity : infinity;

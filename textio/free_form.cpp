@@ -198,17 +198,17 @@ void scan_value(StatementState& s, bool text_target, bool allow_repeat)
     scan_unquoted(s, text_target, allow_repeat, false);
 }
 
-// The common real value in one pass: a decimal number that starts the value and is ended by a blank,
-// comma, slash or the record's end. Such a value passes the character rules and is what the full scan would
-// take, so it ends at the same position with the same real. Anything else (no digits, an infinity or a NaN,
-// another character after the number) returns false with only blanks and ended records passed, and the
-// full scan takes the value.
+// The common real value in one pass: a plain decimal number with at least one digit that starts the value
+// and is ended by a blank, comma, slash or the record's end. Such a value passes the character rules and is
+// what the full scan would take, so it ends at the same position with the same real. Anything else (no
+// digits, which an infinity or a NaN has, more than 18 digits, another character after the number) returns
+// false with only blanks and ended records passed, and the full scan takes the value.
 bool get_plain_real(StatementState& s, float& target)
 {
     skip_to_value(s);
     const DecimalText number = scan_decimal({s.text + s.pos, s.size - s.pos});
     const std::size_t end = s.pos + number.length;
-    if (number.digits == 0 || number.special != '\0' ||
+    if (number.digits == 0 || !number.plain() ||
         (end < s.size && !is_blank(s.text[end]) && s.text[end] != ',' && s.text[end] != '/')) {
         return false;
     }
