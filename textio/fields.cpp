@@ -1,13 +1,13 @@
 // Field text of every output item kind: Iw, Fw.d, Aw and the free-form integer and real items.
 #include "textio/fields.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "textio/detail/digits.h"
+#include "textio/detail/fields.h"
 
 namespace textio {
 
@@ -27,40 +27,6 @@ void store8(char* out, std::uint64_t chars)
 {
     std::memcpy(out, &chars, 8);
 }
-
-// The eight digit characters of digit_word() with zeros around them: digit n (from 1) sits at 23 + n
-// and every position outside 1..8 holds '0', so a run of digits within -23..32 is one copy.
-class DigitText {
-public:
-    explicit DigitText(std::uint64_t digits)
-    {
-        std::memset(chars_, '0', sizeof chars_);
-        store8(chars_ + 24, digits);
-    }
-
-    // Writes the 16 digits from `first` on (-23 <= first <= 17).
-    void put16(char* p, int first) const { std::memcpy(p, chars_ + 23 + first, 16); }
-
-    // Writes digits first..last (nothing when last < first) and returns the end.
-    char* put(char* p, int first, int last) const
-    {
-        if (last < first) {
-            return p;
-        }
-        if (first >= -23 && last <= 32) {
-            const auto count{static_cast<std::size_t>(last - first + 1)};
-            std::memcpy(p, chars_ + 23 + first, count);
-            return p + count;
-        }
-        for (int n{first}; n <= last; ++n) {
-            *p++ = (n >= 1 && n <= 8) ? chars_[23 + n] : '0';
-        }
-        return p;
-    }
-
-private:
-    char chars_[56];
-};
 
 // Writes INF or NaN, "-" first when the sign bit is set, right-aligned in w columns.
 void format_special_field(char* out, int w, float x)
@@ -95,62 +61,71 @@ void format_integer_field(char* out, int w, std::int32_t value)
     std::memcpy(out + (w - length), text, static_cast<std::size_t>(length));
 }
 
-void format_fixed_field(char* out, int w, int d, float x)
+FixedDigits fixed_digits(float x, int d)
 {
-    if (!std::isfinite(x)) {
-        format_special_field(out, w, x);
-        return;
-    }
     // A negative zero is written as zero; any other set sign bit keeps a column for "-".
-    const bool negative{x != 0.0f && std::signbit(x)};
-    const int w_sign{negative ? w - 1 : w};
-
-    // Round where the field stops showing digits: after d digits behind the point.
-    DigitInteger rounded{digit_integer(x)};
+    FixedDigits value{x != 0.0f && std::signbit(x), digit_integer(x)};
     if (x != 0.0f) {
-        round_digits(rounded, rounded.exponent + d + 1);
+        round_digits(value.rounded, value.rounded.exponent + d + 1);
     }
-    const int exponent{rounded.exponent};
-    const int i{exponent};
-    const int integer_columns{w_sign - d - 1};  // L: columns left for the integer part
+    return value;
+}
+
+bool put_fixed_in_words(char* out, int w, int d, const FixedDigits& value)
+{
+    // Eight digits behind the point at most 16 columns from the start, on a little-endian machine (the words
+    // are stored with d1 in their lowest byte), for a value whose rounded exponent i lies in -7..8 and whose
+    // integer digits and sign fit: then no digit after the eighth is shown, and "0" always has its column
+    // below 1.
+    const int i{value.rounded.exponent};
+    const int integer_columns{(value.negative ? w - 1 : w) - d - 1};
+    if (std::endian::native != std::endian::little || d != 8 || w < 17 || w > 24 || i <= -8 || i > 8 ||
+        i > integer_columns) {
+        return false;
+    }
+    const int point{w - 9};
+    const std::uint64_t digits{digit_word(value.rounded.digits)};
+    std::uint64_t integer{};
+    std::uint64_t fraction{};
+    if (i > 0) {
+        // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
+        integer = i == 8 ? digits : (digits << (64 - 8 * i)) | (blank_chars >> (8 * i));
+        fraction = i == 8 ? zero_chars : (digits >> (8 * i)) | (zero_chars << (64 - 8 * i));
+    } else {
+        // "0" before the point; after it -i zeros, then digits 1..8+i.
+        integer = (blank_chars >> 8) | (std::uint64_t{'0'} << 56);
+        fraction = i == 0 ? digits : (digits << (-8 * i)) | (zero_chars >> (64 + 8 * i));
+    }
+    store8(out, blank_chars);
+    store8(out + point - 8, integer);
+    if (value.negative) {
+        out[point - (i > 0 ? i : 1) - 1] = '-';
+    }
+    out[point] = '.';
+    store8(out + point + 1, fraction);
+    return true;
+}
+
+void put_fixed_general(char* out, int w, int d, const FixedDigits& value)
+{
+    const int i{value.rounded.exponent};
+    const bool negative{value.negative};
+    const int integer_columns{(negative ? w - 1 : w) - d - 1};  // L: columns left for the integer part
+    const std::uint64_t word{digit_word(value.rounded.digits)};
+    char digits[8];
+    store8(digits, word);
+    // Writes digits first..last of the digit string; every digit outside d1..d8 is 0.
+    const auto put_digits = [&digits](char* p, int first, int last) {
+        for (int n{first}; n <= last; ++n) {
+            *p++ = n >= 1 && n <= 8 ? digits[n - 1] : '0';
+        }
+        return p;
+    };
     char* p{out};
-    // A field of at most 40 columns is built in a blank line of 64 with copies of fixed size, then copied
-    // out whole; the point is in column w - d - 1 (from 0) of every field that shows digits.
-    const bool small{w <= 40 && d <= 16 && i <= 16};
-    // The pair record's field, F20.8, and its near kin are made in registers: the digits as one word.
-    const bool in_words{std::endian::native == std::endian::little && d == 8 && w >= 17 && w <= 24 && i <= 8};
-    const std::uint64_t chars{digit_word(rounded.digits)};
-    const int point{w - d - 1};
-    char line[64];
 
     if (i > 0) {
         if (i > integer_columns) {
             fill(out, w, '*');
-            return;
-        }
-        if (in_words) {
-            // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
-            const std::uint64_t integer{i == 8 ? chars : (chars << (64 - 8 * i)) | (blank_chars >> (8 * i))};
-            const std::uint64_t fraction{i == 8 ? zero_chars : (chars >> (8 * i)) | (zero_chars << (64 - 8 * i))};
-            store8(out, blank_chars);
-            store8(out + point - 8, integer);
-            if (negative) {
-                out[point - i - 1] = '-';
-            }
-            out[point] = '.';
-            store8(out + point + 1, fraction);
-            return;
-        }
-        const DigitText digits{chars};
-        if (small) {
-            std::memset(line, ' ', sizeof line);
-            digits.put16(line + point - i, 1);
-            line[point] = '.';
-            digits.put16(line + point + 1, i + 1);
-            if (negative) {
-                line[point - i - 1] = '-';
-            }
-            std::memcpy(out, line, static_cast<std::size_t>(w));
             return;
         }
         fill(p, integer_columns - i, ' ');
@@ -158,9 +133,9 @@ void format_fixed_field(char* out, int w, int d, float x)
         if (negative) {
             *p++ = '-';
         }
-        p = digits.put(p, 1, i);
+        p = put_digits(p, 1, i);
         *p++ = '.';
-        digits.put(p, i + 1, i + d);
+        put_digits(p, i + 1, i + d);
         return;
     }
 
@@ -197,40 +172,6 @@ void format_fixed_field(char* out, int w, int d, float x)
         fill(out, w, '*');
         return;
     }
-    if (in_words && i + d > 0) {
-        // Digits i+1..i+8 after the point: -i zeros, then digits 1..8+i.
-        const std::uint64_t fraction{i == 0 ? chars : (chars << (-8 * i)) | (zero_chars >> (64 + 8 * i))};
-        store8(out, blank_chars);
-        store8(out + point - 8, blank_chars);
-        out[point] = '.';
-        store8(out + point + 1, fraction);
-        if (integer_columns >= 1) {
-            out[point - 1] = '0';
-            if (negative) {
-                out[point - 2] = '-';
-            }
-        } else if (negative) {
-            out[point - 1] = '-';
-        }
-        return;
-    }
-    const DigitText digits{chars};
-    if (small) {
-        std::memset(line, ' ', sizeof line);
-        line[point] = '.';
-        // The -i zeros after the point, then the digits: positions i + 1 to i + d.
-        digits.put16(line + point + 1, i + 1);
-        if (integer_columns >= 1) {
-            line[point - 1] = '0';
-            if (negative) {
-                line[point - 2] = '-';
-            }
-        } else if (negative) {
-            line[point - 1] = '-';
-        }
-        std::memcpy(out, line, static_cast<std::size_t>(w));
-        return;
-    }
     if (integer_columns >= 1) {
         fill(p, integer_columns - 1, ' ');
         p += integer_columns - 1;
@@ -243,7 +184,20 @@ void format_fixed_field(char* out, int w, int d, float x)
     }
     *p++ = '.';
     // The -i zeros after the point, then the digits: positions i + 1 to i + d.
-    digits.put(p, i + 1, i + d);
+    put_digits(p, i + 1, i + d);
+}
+
+void format_fixed_field(char* out, int w, int d, float x)
+{
+    if (!std::isfinite(x)) {
+        format_special_field(out, w, x);
+        return;
+    }
+    const FixedDigits value{fixed_digits(x, d)};
+    if (put_fixed_in_words(out, w, d, value)) {
+        return;
+    }
+    put_fixed_general(out, w, d, value);
 }
 
 void format_text_field(char* out, int w, std::string_view text)
