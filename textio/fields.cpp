@@ -1,4 +1,5 @@
-// Field text of every output item kind: Iw, Fw.d, Aw and the free-form integer and real items.
+// Field text of every item kind in both directions: Iw, Fw.d and Aw output and input, and the free-form
+// integer and real items.
 #include "textio/fields.h"
 
 #include <bit>
@@ -6,8 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textio/detail/connection.h"
 #include "textio/detail/digits.h"
 #include "textio/detail/fields.h"
+#include "textio/failure.h"
 
 namespace textio {
 
@@ -45,6 +48,19 @@ void format_special_field(char* out, int w, float x)
         *p++ = '-';
     }
     std::memcpy(p, text, 3);
+}
+
+// The field without its blanks and TABs, in `scratch` with room for `extra` more bytes; returns its length.
+std::size_t squeeze(std::string_view field, std::size_t extra, detail::Buffer& scratch, int unit, char*& out)
+{
+    out = scratch.reserve(field.size() + extra + 1, Op::read, unit);
+    std::size_t n{0};
+    for (const char c : field) {
+        if (c != ' ' && c != '\t') {
+            out[n++] = c;
+        }
+    }
+    return n;
 }
 
 }  // namespace
@@ -209,6 +225,67 @@ void format_text_field(char* out, int w, std::string_view text)
     }
     fill(out, w - length, ' ');
     std::memcpy(out + (w - length), text.data(), text.size());
+}
+
+std::int32_t read_integer_field(std::string_view field, detail::Buffer& scratch, int unit)
+{
+    char* bytes{nullptr};
+    const std::size_t n{squeeze(field, 0, scratch, unit, bytes)};
+    const std::string_view value{bytes, n};
+    if (!integer_text_ok(value)) {
+        fail_io(msg_illegal_numeric_character, Op::read, unit);
+    }
+    return text_to_integer(value);
+}
+
+float read_fixed_field(std::string_view field, int d, detail::Buffer& scratch, int unit)
+{
+    const auto digits_after{static_cast<std::size_t>(d)};
+    char* bytes{nullptr};
+    std::size_t n{squeeze(field, digits_after + 1, scratch, unit, bytes)};
+    if (n == 0) {
+        return 0.0f;
+    }
+    const std::size_t start{bytes[0] == '+' || bytes[0] == '-' ? 1u : 0u};
+    const bool special{start < n && is_special_letter(bytes[start])};
+    if (digits_after > 0 && !special && std::memchr(bytes, '.', n) == nullptr) {
+        // The point is implied before the last d digits of the mantissa, zeros put in front when short.
+        std::size_t mantissa_end{start};
+        while (mantissa_end < n && !is_exponent_letter(bytes[mantissa_end]) && bytes[mantissa_end] != '+' &&
+               bytes[mantissa_end] != '-') {
+            ++mantissa_end;
+        }
+        const std::size_t mantissa_digits{mantissa_end - start};
+        const std::size_t zeros{mantissa_digits < digits_after ? digits_after - mantissa_digits : 0};
+        const std::size_t point_at{mantissa_digits < digits_after ? start : mantissa_end - digits_after};
+        std::memmove(bytes + point_at + 1 + zeros, bytes + point_at, n - point_at);
+        bytes[point_at] = '.';
+        std::memset(bytes + point_at + 1, '0', zeros);
+        n += 1 + zeros;
+    }
+    const std::string_view value{bytes, n};
+    if (!real_text_ok(value)) {
+        fail_io(msg_illegal_numeric_character, Op::read, unit);
+    }
+    return text_to_real(value);
+}
+
+void read_text_field(std::string_view field, std::size_t w, std::span<char> target)
+{
+    const std::size_t length{target.size()};
+    if (w >= length) {
+        // The last `length` characters of the field, the field filled up with blanks to w first.
+        for (std::size_t j{0}; j < length; ++j) {
+            const std::size_t k{w - length + j};
+            target[j] = k < field.size() ? field[k] : ' ';
+        }
+        return;
+    }
+    // An empty field may have no storage behind it at all (a record of CRs only): nothing to copy then.
+    if (!field.empty()) {
+        std::memcpy(target.data(), field.data(), field.size());
+    }
+    std::memset(target.data() + field.size(), ' ', length - field.size());
 }
 
 std::size_t format_free_integer(char* out, std::int32_t value)

@@ -72,6 +72,9 @@ struct StatementState {
     bool ended_at_record_end = false;
     Buffer quoted;  ///< a quoted value, assembled (doubled quotes, several records)
 
+    // Fixed-layout input.
+    Buffer field;  ///< a number field without its blanks, with room for an implied point
+
     // Layout walk.
     int item = 0;                          ///< next item to look at
     int item_repeats = 0;                  ///< repeats left of `data_item`

@@ -1,9 +1,31 @@
-// Internal to the text layer: the two ways an Fw.d output field is made.
+// Internal to the text layer: the fields of fixed-layout input, and the two ways an Fw.d output field is made.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "textio/detail/digits.h"
 
 namespace textio {
+
+namespace detail {
+class Buffer;
+}
+
+/// Iw input: the integer of `field`, its blanks and TABs dropped (an empty field gives 0). A character an
+/// integer does not allow ends the run with "Illegal character in numeric input" on `unit`.
+std::int32_t read_integer_field(std::string_view field, detail::Buffer& scratch, int unit);
+
+/// Fw.d input: the real of `field`, its blanks and TABs dropped (an empty field gives 0.0); without a point
+/// and with d > 0, the point stands before the mantissa's last d digits. A character a real does not allow
+/// ends the run with "Illegal character in numeric input" on `unit`.
+float read_fixed_field(std::string_view field, int d, detail::Buffer& scratch, int unit);
+
+/// Aw input: with w at least the target's length, the target takes the field's last characters, the field
+/// filled up with blanks to w first; otherwise the field followed by blanks.
+void read_text_field(std::string_view field, std::size_t w, std::span<char> target);
 
 /// A finite value ready for an Fw.d field: its sign and its digit string rounded where the field stops
 /// showing digits, d digits behind the point.
