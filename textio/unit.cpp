@@ -45,11 +45,11 @@ int tab_width()
     return r.tab_width;
 }
 
-Connection* console_stream(Connection*& slot, int fd, bool reads)
+Connection* console_stream(Connection*& slot, int unit, int fd, bool reads)
 {
     if (slot == nullptr) {
         slot = new Connection;
-        slot->unit = fd;
+        slot->unit = unit;
         slot->fd = fd;
         slot->console = true;
         slot->may_read = reads;
@@ -77,17 +77,17 @@ Connection* find(int unit)
     return nullptr;
 }
 
-// The console stream that answers to 5, 6 or 0 while no file is connected to that number.
+// The console stream that answers to a console number while no file is connected to that number.
 Connection* console_for_number(int unit)
 {
     Registry& r = registry();
     switch (unit) {
-    case 5:
-        return console_stream(r.console_in, platform::stdin_fd, true);
-    case 6:
-        return console_stream(r.console_out, platform::stdout_fd, false);
-    case 0:
-        return console_stream(r.console_err, platform::stderr_fd, false);
+    case console_input_unit:
+        return console_stream(r.console_in, unit, platform::stdin_fd, true);
+    case console_output_unit:
+        return console_stream(r.console_out, unit, platform::stdout_fd, false);
+    case console_error_unit:
+        return console_stream(r.console_err, unit, platform::stderr_fd, false);
     default:
         return nullptr;
     }
@@ -158,13 +158,13 @@ std::string ask_for_name(int unit)
     char line[sizeof prompt + 16];
     std::memcpy(line, prompt, sizeof prompt - 1);
     const std::size_t n = integer_text(reported_unit(unit), line + sizeof prompt - 1);
-    Connection& out = *console_for_number(6);
+    Connection& out = *console_for_number(console_output_unit);
     write_record(out, line, sizeof prompt - 1 + n, unit);
 
-    Connection& in = *console_for_number(5);
+    Connection& in = *console_for_number(console_input_unit);
     const char* text = nullptr;
     std::size_t size = 0;
-    read_record(in, 5, text, size);
+    read_record(in, console_input_unit, text, size);
     return std::string{text, std::min(size, max_typed_name)};
 }
 
@@ -316,7 +316,7 @@ Connection& connection_for_statement(int unit, Op op)
 {
     Connection* c = nullptr;
     if (unit == default_unit) {
-        c = console_for_number(op == Op::read ? 5 : 6);
+        c = console_for_number(op == Op::read ? console_input_unit : console_output_unit);
     } else if (unit < 0) {
         fail_io(msg_illegal_unit, op, unit);
     } else {

@@ -9,6 +9,11 @@ namespace textio {
 /// The default unit: console input in a read statement, console output in a write statement.
 inline constexpr int default_unit = -1;
 
+/// The console streams answer to these numbers while no file is connected to them.
+inline constexpr int console_input_unit = 5;   ///< standard input
+inline constexpr int console_output_unit = 6;  ///< standard output
+inline constexpr int console_error_unit = 0;   ///< standard error
+
 /// A unit number of the program's own that no number read from input can name; reports print it as `n`.
 constexpr int private_unit(int n)
 {
