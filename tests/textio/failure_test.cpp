@@ -1,4 +1,5 @@
-// Failure reports and stops, checked byte for byte on a real process: stderr, stdout, exit status, files.
+// Failure reports and stops, checked byte for byte on a real process (stderr, stdout, exit status, files), and
+// the failure that arises while a failure closes the files.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,20 +141,17 @@ TEST_F(FailureTest, FailureWhileAFailureClosesTheFiles)
     EXPECT_EQ(report, "? Run-Time Error\r\n? Runtime memory allocation fails\r\n");
 }
 
-TEST_F(FailureTest, MessageAndSystemTexts)
+// The texts of the messages and system errors that no run of the tests above reaches.
+TEST_F(FailureTest, MessageAndSystemTextsNoRunReaches)
 {
-    EXPECT_EQ(textio::message_text(textio::msg_read_past_end), "Attempt to read past end of file");
-    EXPECT_EQ(textio::message_text(textio::msg_open_mismatch),
-              "Specifications in OPEN statement must match currently open file");
-    EXPECT_EQ(textio::system_text(ENOENT), "The system cannot find the file specified.");
-    EXPECT_EQ(textio::system_text(ENOTDIR), "The system cannot find the path specified.");
+    EXPECT_EQ(textio::message_text(textio::msg_buffer_allocation), "Buffer allocation failed");
+    EXPECT_EQ(textio::message_text(textio::msg_record_too_long),
+              "Attempt to write a record longer than specified record length");
+    EXPECT_EQ(textio::message_text(1), "Unknown run-time error");
     EXPECT_EQ(textio::system_text(EACCES), "Access Denied.");
-    EXPECT_EQ(textio::system_text(EISDIR), "Access Denied.");
-    EXPECT_EQ(textio::system_text(ENOSPC), "There is not enough space on the disk.");
-    EXPECT_EQ(textio::system_text(ENAMETOOLONG), "The file name or extension is too long.");
     EXPECT_EQ(textio::system_text(EBUSY),
               "The process cannot access the file because it is being used by another process.");
-    EXPECT_EQ(textio::system_text(EIO), std::string_view{std::strerror(EIO)});
+    EXPECT_EQ(textio::system_text(EIO), std::string_view{std::strerror(EIO)});  // the platform's own text
 }
 
 }  // namespace

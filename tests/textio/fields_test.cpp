@@ -33,7 +33,7 @@ std::string expected_in_buffer(const std::string& field)
     return field + std::string(8, '\x01');
 }
 
-TEST(FixedField, Rows)
+TEST(FixedField, RoundedDigitsWithSignAndPointInTheirColumns)
 {
     struct Row {
         int w;
@@ -142,7 +142,7 @@ TEST(FixedField, Rows)
     }
 }
 
-TEST(IntegerField, Rows)
+TEST(IntegerField, RightAlignedOrAsterisks)
 {
     struct Row {
         int w;
@@ -196,7 +196,7 @@ TEST(TextField, CutOrRightAligned)
     }
 }
 
-TEST(FreeForm, Integers)
+TEST(FreeForm, IntegerAfterItsBlanks)
 {
     struct Row {
         std::int32_t value;
@@ -216,7 +216,7 @@ TEST(FreeForm, Integers)
     }
 }
 
-TEST(FreeForm, Reals)
+TEST(FreeForm, RealInFixedOrExponentForm)
 {
     struct Row {
         float x;
