@@ -7,7 +7,8 @@
 //   exactly, the real within half a unit of the last shown place (or of the eighth significant digit);
 // - the free-form text of a real reads back within its shown digits (six, seven in the exponent form);
 // - the digit string holds digits 0..9 and brackets the value within one unit of its eighth digit;
-// - text-to-real agrees with the C library within one unit in the last place on plain decimal text.
+// - text-to-real agrees with the C library within one unit in the last place on plain decimal text;
+// - a number of at most 18 digits reads the same by the one-pass scan and by the rule for any length.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +229,16 @@ bool plain_decimal(std::string_view t)
 
 void check_text(std::string_view text)
 {
+    // A plain number (at most 18 digits) reads the same by the one-pass rule and by the rule for any length.
+    const textio::DecimalText quick = textio::scan_decimal(text);
+    if (quick.plain() && quick.special == '\0') {
+        const textio::DecimalText long_rule = textio::scan_long_decimal(text);
+        if (quick.negative != long_rule.negative || quick.mantissa != long_rule.mantissa ||
+            quick.exponent != long_rule.exponent || quick.digits != long_rule.digits ||
+            quick.length != long_rule.length) {
+            fail("one-pass and long scans of a plain number disagree", 0.0f, text);
+        }
+    }
     (void)textio::text_to_integer(text);
     (void)textio::integer_text_ok(text);
     const bool accepted = textio::real_text_ok(text);

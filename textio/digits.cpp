@@ -13,8 +13,8 @@ namespace textio {
 
 namespace {
 
-// Square-and-multiply from the lowest bit of n. Each product is one rounded double operation,
-// so from 10^23 on the result differs in its last bits from the correctly rounded power.
+// Square-and-multiply from the lowest bit of n. Each product is one rounded double operation, so many
+// powers from 10^33 on differ in their last bits from the correctly rounded power.
 constexpr double binary_power_of_ten(int n)
 {
     double result{1.0};
