@@ -89,10 +89,10 @@ FixedDigits fixed_digits(float x, int d)
 
 bool put_fixed_in_words(char* out, int w, int d, const FixedDigits& value)
 {
-    // Eight digits behind the point at most 16 columns from the start, on a little-endian machine (the words
-    // are stored with d1 in their lowest byte), for a value whose rounded exponent i lies in -7..8 and whose
-    // integer digits and sign fit: then no digit after the eighth is shown, and "0" always has its column
-    // below 1.
+    // The field is a word of blanks, the integer part as one word that ends at the point, the point, and the
+    // eight digits after it as one word; the words hold d1 in their lowest byte, so this is for a
+    // little-endian machine. It covers F17.8 to F24.8 and a rounded exponent i in -7..8 whose integer digits
+    // and sign fit: the integer part then fits one word, and below 1 there is always a column for "0".
     const int i{value.rounded.exponent};
     const int integer_columns{(value.negative ? w - 1 : w) - d - 1};
     if (std::endian::native != std::endian::little || d != 8 || w < 17 || w > 24 || i <= -8 || i > 8 ||
