@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
 #include "textio/layout.h"
 #include "textio/statement.h"

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 #include "textio/layout.h"
-#include "textio/unit.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 //   exactly, the real within half a unit of the last shown place (or of the eighth significant digit);
 // - the free-form text of a real reads back within its shown digits (six, seven in the exponent form);
 // - the digit string holds digits 0..9 and brackets the value within one unit of its eighth digit;
-// - text-to-real agrees with the C library within one unit in the last place on plain decimal text.
+// - text-to-real agrees with the C library within one unit in the last place on plain decimal text;
+// - a number of at most 18 digits reads the same by the one-pass scan and by the rule for any length.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "fuzz/harness.h"
-#include "textio/digits.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ double unit_of_digit(double x, int n)
 void check_digit_string(float x, int p)
 {
     const textio::DigitString ds = textio::digit_string(x, p);
-    for (const std::uint8_t d : ds.digits) {
-        if (d > 9) {
+    for (const char d : ds.digits) {
+        if (d < '0' || d > '9') {
             fail("digit out of range", x, "");
         }
     }
@@ -57,11 +57,11 @@ void check_digit_string(float x, int p)
     // Unrounded: 0.d1..d8 * 10^i lies at most one unit of the eighth digit below |x|.
     double value = 0;
     for (int k = 7; k >= 0; --k) {
-        value = (value + ds.digits[static_cast<std::size_t>(k)]) / 10.0;
+        value = (value + (ds.digits[static_cast<std::size_t>(k)] - '0')) / 10.0;
     }
     value *= std::pow(10.0, ds.exponent);
     const double magnitude = std::fabs(static_cast<double>(x));
-    if (ds.digits[0] == 0 || std::fabs(value - magnitude) > unit_of_digit(magnitude, 8) * 1.01) {
+    if (ds.digits[0] == '0' || std::fabs(value - magnitude) > unit_of_digit(magnitude, 8) * 1.01) {
         fail("digit string does not bracket the value", x, "");
     }
 }
@@ -88,7 +88,7 @@ void check_integer_field(std::int32_t v, int w)
             squeezed += c;
         }
     }
-    if (!textio::detail::integer_text_ok(squeezed) || textio::text_to_integer(squeezed) != v) {
+    if (!textio::integer_text_ok(squeezed) || textio::text_to_integer(squeezed) != v) {
         fail("Iw does not read back", static_cast<float>(v), text);
     }
 }
@@ -116,7 +116,7 @@ void check_fixed_field(float x, int w, int d)
             squeezed += c;
         }
     }
-    if (!textio::detail::real_text_ok(squeezed)) {
+    if (!textio::real_text_ok(squeezed)) {
         fail("Fw.d text is not a number", x, text);
     }
     const float back = textio::text_to_real(squeezed);
@@ -229,9 +229,19 @@ bool plain_decimal(std::string_view t)
 
 void check_text(std::string_view text)
 {
+    // A plain number (at most 18 digits) reads the same by the one-pass rule and by the rule for any length.
+    const textio::DecimalText quick = textio::scan_decimal(text);
+    if (quick.plain() && quick.special == '\0') {
+        const textio::DecimalText long_rule = textio::scan_long_decimal(text);
+        if (quick.negative != long_rule.negative || quick.mantissa != long_rule.mantissa ||
+            quick.exponent != long_rule.exponent || quick.digits != long_rule.digits ||
+            quick.length != long_rule.length) {
+            fail("one-pass and long scans of a plain number disagree", 0.0f, text);
+        }
+    }
     (void)textio::text_to_integer(text);
-    (void)textio::detail::integer_text_ok(text);
-    const bool accepted = textio::detail::real_text_ok(text);
+    (void)textio::integer_text_ok(text);
+    const bool accepted = textio::real_text_ok(text);
     const float r = textio::text_to_real(text);
     if (!accepted || !plain_decimal(text)) {
         return;

@@ -99,7 +99,6 @@ public:
 
     bool allocated() const { return allocated_; }
     const Bounds& bounds1() const { return dim1_; }
-    const Bounds& bounds2() const { return dim2_; }
     std::string_view name() const { return name_; }
 
     /// The element at (i1, i2); dimension 1 is checked first, then dimension 2.

@@ -1,18 +1,20 @@
-// Decides every digit: integer text, the digit string of a real, and decimal text to integer and real.
-#include "textio/digits.h"
+// Decides every digit: the character rules of numbers, integer text, the digit string of a real, and decimal
+// text to integer and real.
+#include "textio/detail/digits.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace textio {
 
 namespace {
 
-// Square-and-multiply from the lowest bit of n. Each product is one rounded double operation,
-// so from 10^23 on the result differs in its last bits from the correctly rounded power.
+// Square-and-multiply from the lowest bit of n. Each product is one rounded double operation, so many
+// powers from 10^33 on differ in their last bits from the correctly rounded power.
 constexpr double binary_power_of_ten(int n)
 {
     double result{1.0};
@@ -45,18 +47,51 @@ constexpr std::array<double, table_size> power_table{make_power_table()};
 
 constexpr std::uint64_t significand_mask{(std::uint64_t{1} << 52) - 1};
 
-// The two digits of 0..99, tens first.
-constexpr std::array<std::array<std::uint8_t, 2>, 100> digit_pairs{[] {
-    std::array<std::array<std::uint8_t, 2>, 100> pairs{};
+// The two characters of 0..99, tens first.
+constexpr std::array<std::array<char, 2>, 100> pair_chars{[] {
+    std::array<std::array<char, 2>, 100> pairs{};
     for (std::size_t n{0}; n < 100; ++n) {
-        pairs[n] = {static_cast<std::uint8_t>(n / 10), static_cast<std::uint8_t>(n % 10)};
+        pairs[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     }
     return pairs;
 }()};
 
-bool is_digit(char c)
+constexpr std::uint32_t powers_of_ten[9]{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// v / 10^k for v below 10^8 and k = 1..7 as (v * m) >> s, with s = 32 + the bit width of 10^k and
+// m = floor(2^s / 10^k) + 1: the excess over v / 10^k is below v / 2^s < 10^-k / 32, so the quotient never
+// reaches the next integer, and v * m stays below 2^61.
+struct Reciprocal {
+    std::uint64_t multiplier;
+    int shift;
+};
+constexpr std::array<Reciprocal, 8> power_reciprocals{[] {
+    std::array<Reciprocal, 8> table{};
+    for (std::size_t k{1}; k < 8; ++k) {
+        const int shift{32 + static_cast<int>(std::bit_width(powers_of_ten[k]))};
+        table[k] = {(std::uint64_t{1} << shift) / powers_of_ten[k] + 1, shift};
+    }
+    return table;
+}()};
+
+// Integer text of a magnitude in either width: "-" when asked, then the digits.
+template <class Unsigned>
+std::size_t magnitude_text(Unsigned magnitude, bool negative, char* out)
 {
-    return c >= '0' && c <= '9';
+    std::size_t length{0};
+    if (negative) {
+        out[length++] = '-';
+    }
+    char reversed[20];
+    std::size_t count{0};
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude = magnitude / 10;
+    } while (magnitude != 0);
+    while (count > 0) {
+        out[length++] = reversed[--count];
+    }
+    return length;
 }
 
 }  // namespace
@@ -69,31 +104,44 @@ double power_of_ten(int n)
     return binary_power_of_ten(n);
 }
 
-void round_digit_string(DigitString& ds, int p)
+bool real_text_ok(std::string_view text)
 {
-    if (p <= 0) {
-        return;
+    std::size_t i{0};
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        i = 1;
     }
-    if (p > 8) {
-        p = 8;
+    // An infinity or a NaN is accepted whatever follows its letter.
+    if (i < text.size() && is_special_letter(text[i])) {
+        return true;
     }
-    auto& d{ds.digits};
-    if (d[static_cast<std::size_t>(p - 1)] < 5) {
-        return;
-    }
-    d[static_cast<std::size_t>(p - 1)] = 0;
-    // Carry leftwards from digit p - 1; digits after p keep their values.
-    for (int k{p - 2}; k >= 0; --k) {
-        auto& digit{d[static_cast<std::size_t>(k)]};
-        if (digit < 9) {
-            ++digit;
-            return;
+    bool point{false};
+    bool letter{false};
+    bool sign{false};
+    for (; i < text.size(); ++i) {
+        const char c{text[i]};
+        if (is_digit(c)) {
+            continue;
         }
-        digit = 0;
+        if (c == '.') {
+            if (point || letter || sign) {
+                return false;
+            }
+            point = true;
+        } else if (is_exponent_letter(c)) {
+            if (letter || sign) {
+                return false;
+            }
+            letter = true;
+        } else if (c == '+' || c == '-') {
+            if (sign) {
+                return false;
+            }
+            sign = true;
+        } else {
+            return false;
+        }
     }
-    // The carry passed d1 (or p was 1): the value is now 0.1 * 10^(i+1).
-    d[0] = 1;
-    ++ds.exponent;
+    return true;
 }
 
 DigitInteger digit_integer(float value)
@@ -130,41 +178,74 @@ DigitInteger digit_integer(float value)
     return {eight, exponent};
 }
 
+void round_digits(DigitInteger& di, int p)
+{
+    if (p <= 0) {
+        return;
+    }
+    if (p >= 8) {
+        // The usual case, rounding at the eighth digit, without a branch on the digit.
+        const std::uint32_t last{di.digits % 10};
+        const std::uint32_t raised{di.digits - last + 10};
+        di.digits = last >= 5 ? raised : di.digits;
+        if (di.digits == 100000000) {
+            di.digits = 10000000;
+            ++di.exponent;
+        }
+        return;
+    }
+    const auto after{static_cast<std::size_t>(8 - p)};
+    const Reciprocal& r{power_reciprocals[after]};
+    const auto head{static_cast<std::uint32_t>((std::uint64_t{di.digits} * r.multiplier) >> r.shift)};  // d1..dp
+    if (head % 10 < 5) {
+        return;
+    }
+    const std::uint32_t rest{di.digits - head * powers_of_ten[after]};
+    const std::uint32_t kept{head / 10 + 1};
+    if (kept == powers_of_ten[p - 1]) {
+        di.digits = 10000000 + rest;
+        ++di.exponent;
+        return;
+    }
+    di.digits = kept * 10 * powers_of_ten[after] + rest;
+}
+
+std::uint64_t digit_word(std::uint32_t digits)
+{
+    const std::uint32_t upper{digits / 10000};
+    const std::uint32_t lower{digits % 10000};
+    const std::uint32_t pairs[4]{upper / 100, upper % 100, lower / 100, lower % 100};
+    std::uint64_t word{0};
+    for (std::size_t n{0}; n < 4; ++n) {
+        std::uint16_t pair;
+        std::memcpy(&pair, pair_chars[pairs[n]].data(), 2);
+        const std::size_t place{std::endian::native == std::endian::little ? n : 3 - n};
+        word |= std::uint64_t{pair} << (16 * place);
+    }
+    return word;
+}
+
 DigitString digit_string(float value, int p)
 {
-    const DigitInteger di{digit_integer(value)};
+    DigitInteger di{digit_integer(value)};
+    round_digits(di, p);
     DigitString ds{{}, di.exponent};
-    const std::uint32_t upper{di.digits / 10000};
-    const std::uint32_t lower{di.digits % 10000};
-    const std::uint32_t quarters[4]{upper / 100, upper % 100, lower / 100, lower % 100};
-    for (std::size_t n{0}; n < 4; ++n) {
-        ds.digits[2 * n] = digit_pairs[quarters[n]][0];
-        ds.digits[2 * n + 1] = digit_pairs[quarters[n]][1];
-    }
-
-    round_digit_string(ds, p);
+    const std::uint64_t word{digit_word(di.digits)};
+    std::memcpy(ds.digits.data(), &word, 8);
     return ds;
 }
 
 std::size_t integer_text(std::int32_t value, char* out)
 {
-    // The magnitude in unsigned arithmetic, so that -2147483648 needs no special case.
-    std::uint32_t magnitude{static_cast<std::uint32_t>(value)};
-    std::size_t length{0};
-    if (value < 0) {
-        magnitude = 0u - magnitude;
-        out[length++] = '-';
-    }
-    char reversed[10];
-    std::size_t count{0};
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude = magnitude / 10;
-    } while (magnitude != 0);
-    while (count > 0) {
-        out[length++] = reversed[--count];
-    }
-    return length;
+    // The magnitude in unsigned arithmetic, so that the most negative value needs no special case.
+    const auto bits{static_cast<std::uint32_t>(value)};
+    return magnitude_text(value < 0 ? 0u - bits : bits, value < 0, out);
+}
+
+std::size_t integer_text(std::int64_t value, char* out)
+{
+    const auto bits{static_cast<std::uint64_t>(value)};
+    return magnitude_text(value < 0 ? 0u - bits : bits, value < 0, out);
 }
 
 std::int32_t text_to_integer(std::string_view text)
@@ -186,126 +267,91 @@ std::int32_t text_to_integer(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t repeat_count(std::string_view text)
+{
+    std::uint32_t count{0};
+    for (const char c : text) {
+        count = count * 10u + static_cast<std::uint32_t>(c - '0');
+    }
+    return static_cast<std::int32_t>(count);
+}
+
+DecimalText scan_long_decimal(std::string_view text)
+{
+    DecimalText number;
+    const char* const begin{text.data()};
+    const char* const end{begin + text.size()};
+    const char* p{begin};
+    if (p < end && (*p == '+' || *p == '-')) {
+        number.negative = *p == '-';
+        ++p;
+    }
+    // Ten times a mantissa up to this limit plus a digit always fits in 64 bits.
+    constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
+    std::uint64_t mantissa{0};
+    int scale{0};  // digits dropped before the point minus digits taken after it
+    const char* const integer_begin{p};
+    for (; p < end && is_digit(*p); ++p) {
+        if (mantissa <= limit) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        } else {
+            ++scale;
+        }
+    }
+    number.digits = static_cast<std::size_t>(p - integer_begin);
+    if (p < end && *p == '.') {
+        ++p;
+        const char* const fraction_begin{p};
+        // Zeros after the point count only when a non-zero digit follows them.
+        int pending_zeros{0};
+        bool full{mantissa > limit};
+        for (; p < end && is_digit(*p); ++p) {
+            const int digit{*p - '0'};
+            if (digit == 0) {
+                ++pending_zeros;
+                continue;
+            }
+            for (; pending_zeros > 0 && !full; --pending_zeros) {
+                mantissa = mantissa * 10;
+                --scale;
+                full = mantissa > limit;
+            }
+            pending_zeros = 0;
+            if (!full) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
+                --scale;
+                full = mantissa > limit;
+            }
+        }
+        number.digits += static_cast<std::size_t>(p - fraction_begin);
+    }
+    int written{0};
+    p = scan_exponent(p, end, written);
+    number.mantissa = mantissa;
+    number.exponent = written + scale;
+    number.length = static_cast<std::size_t>(p - begin);
+    return number;
+}
+
 float text_to_real(std::string_view text)
 {
     std::size_t pos{0};
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
         ++pos;
     }
-    bool negative{false};
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    DecimalText number{scan_decimal(text.substr(pos))};
+    if (!number.plain()) {
+        number = scan_long_decimal(text.substr(pos));
     }
-    if (pos < text.size()) {
-        const char c{text[pos]};
-        if (c == 'I' || c == 'i') {
-            const float infinity{std::numeric_limits<float>::infinity()};
-            return negative ? -infinity : infinity;
-        }
-        if (c == 'N' || c == 'n') {
-            const float nan{std::numeric_limits<float>::quiet_NaN()};
-            return negative ? std::copysign(nan, -1.0f) : std::copysign(nan, 1.0f);
-        }
+    if (number.special == 'I' || number.special == 'i') {
+        const float infinity{std::numeric_limits<float>::infinity()};
+        return number.negative ? -infinity : infinity;
     }
-
-    // Digits are taken in while the high 32 bits are at most 0x19999999, so ten times the
-    // value plus a digit always fits in 64 bits.
-    constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
-    std::uint64_t mantissa{0};
-    int scale{0};  // digits dropped before the point minus digits taken after it
-
-    // The common number has at most 18 digits before and after the point together: the mantissa then stays
-    // below 10^18, under the limit, so every digit is taken, and zeros after the point count only up to the
-    // last non-zero digit. Both runs of digits are accumulated directly.
-    std::size_t integer_end{pos};
-    while (integer_end < text.size() && is_digit(text[integer_end])) {
-        ++integer_end;
+    if (number.special != '\0') {
+        const float nan{std::numeric_limits<float>::quiet_NaN()};
+        return std::copysign(nan, number.negative ? -1.0f : 1.0f);
     }
-    std::size_t fraction_begin{integer_end};
-    std::size_t fraction_end{integer_end};
-    if (integer_end < text.size() && text[integer_end] == '.') {
-        fraction_begin = integer_end + 1;
-        fraction_end = fraction_begin;
-        while (fraction_end < text.size() && is_digit(text[fraction_end])) {
-            ++fraction_end;
-        }
-    }
-    if ((integer_end - pos) + (fraction_end - fraction_begin) <= 18) {
-        for (; pos < integer_end; ++pos) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-        }
-        std::size_t last{fraction_end};
-        while (last > fraction_begin && text[last - 1] == '0') {
-            --last;
-        }
-        for (std::size_t q{fraction_begin}; q < last; ++q) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
-        }
-        scale = -static_cast<int>(last - fraction_begin);
-        pos = fraction_end;
-    } else {
-        for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-            if (mantissa <= limit) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-            } else {
-                ++scale;
-            }
-        }
-        if (pos < text.size() && text[pos] == '.') {
-            ++pos;
-            int pending_zeros{0};
-            bool full{mantissa > limit};
-            for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-                const int digit{text[pos] - '0'};
-                if (digit == 0) {
-                    ++pending_zeros;
-                    continue;
-                }
-                // Zeros after the point count only when a non-zero digit follows them.
-                for (; pending_zeros > 0 && !full; --pending_zeros) {
-                    mantissa = mantissa * 10;
-                    --scale;
-                    full = mantissa > limit;
-                }
-                pending_zeros = 0;
-                if (!full) {
-                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
-                    --scale;
-                    full = mantissa > limit;
-                }
-            }
-        }
-    }
-
-    // The exponent: a letter E, D or Q with an optional sign, or a sign alone.
-    int written_exponent{0};
-    if (pos < text.size()) {
-        const char c{text[pos]};
-        const bool letter{c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q'};
-        if (letter) {
-            ++pos;
-        }
-        if (letter || c == '+' || c == '-') {
-            bool exponent_negative{false};
-            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-                exponent_negative = text[pos] == '-';
-                ++pos;
-            }
-            // Far beyond any finite or non-zero result; the cap keeps the sum from overflowing.
-            constexpr int exponent_cap{100000};
-            for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-                if (written_exponent < exponent_cap) {
-                    written_exponent = written_exponent * 10 + (text[pos] - '0');
-                }
-            }
-            if (exponent_negative) {
-                written_exponent = -written_exponent;
-            }
-        }
-    }
-
-    return decimal_to_real(negative, mantissa, written_exponent + scale);
+    return decimal_to_real(number.negative, number.mantissa, number.exponent);
 }
 
 float decimal_to_real(bool negative, std::uint64_t mantissa, int exponent)

@@ -1,10 +1,11 @@
-// The run-time failure reports, the message table and the one path that ends the process.
+// The run-time failure reports and the message table.
 #include "textio/failure.h"
 
 #include <cstring>
 
-#include "textio/platform.h"
-#include "textio/statement.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
+#include "textio/detail/platform.h"
 #include "textio/unit.h"
 
 namespace textio {
@@ -12,8 +13,6 @@ namespace textio {
 namespace {
 
 constexpr std::string_view header_line = "? Run-Time Error\r\n";
-
-void (*exit_hook)(int) = nullptr;
 
 // How many failures are under way: a second one may arise while the first closes the files (its report
 // then replaces the first); a third ends the run at once.
@@ -49,20 +48,8 @@ public:
     }
     void add_number(std::int64_t value)
     {
-        char digits[24];
-        std::size_t n = 0;
-        std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        do {
-            digits[n++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) {
-            add("-");
-        }
-        while (n > 0) {
-            const char d = digits[--n];
-            add(std::string_view{&d, 1});
-        }
+        char digits[20];
+        add({digits, integer_text(value, digits)});
     }
     void add_statement(Op op, int unit)
     {
@@ -82,11 +69,19 @@ private:
     std::size_t used_ = 0;
 };
 
-// Prints the report's lines and ends the run with status -1; the files are already closed.
+// Ends a failed run with status -1. No failure is under way any more: a process whose exit hook takes
+// over (tests, fuzzing) starts its next run afresh.
+[[noreturn]] void end_failed_run()
+{
+    failures_under_way = 0;
+    detail::end_process(-1);
+}
+
+// Prints the report's lines and ends the run; the files are already closed.
 [[noreturn]] void report(const ReportText& text)
 {
     text.write();
-    detail::end_process(-1);
+    end_failed_run();
 }
 
 // Every failure starts here by closing every file with its pending output written; a failure inside a
@@ -95,26 +90,12 @@ void begin_failure()
 {
     ++failures_under_way;
     if (failures_under_way > 2) {
-        detail::end_process(-1);
+        end_failed_run();
     }
     close_all();
 }
 
 }  // namespace
-
-namespace detail {
-
-void end_process(int status)
-{
-    const int exit_status = status & 0xff;
-    failures_under_way = 0;
-    if (exit_hook != nullptr) {
-        exit_hook(exit_status);
-    }
-    platform::exit_process(status);
-}
-
-}  // namespace detail
 
 std::string_view message_text(int message)
 {
@@ -202,11 +183,6 @@ void fail_subscript(std::string_view name, int dimension, std::int64_t lower, st
     text.add_number(where.line());
     text.add("\n");
     report(text);
-}
-
-void set_exit_hook(void (*hook)(int status))
-{
-    exit_hook = hook;
 }
 
 }  // namespace textio

@@ -44,8 +44,4 @@ std::string_view message_text(int message);
 /// The report text of a system error number.
 std::string_view system_text(int os_error);
 
-/// Replaces the process exit at the end of a report or stop (tests and fuzzing observe it; it must not return
-/// normally, e.g. it throws). nullptr restores the real exit.
-void set_exit_hook(void (*hook)(int status));
-
 }  // namespace textio

@@ -1,13 +1,16 @@
-// Field text of every output item kind: Iw, Fw.d, Aw and the free-form integer and real items.
+// Field text of every item kind in both directions: Iw, Fw.d and Aw output and input, and the free-form
+// integer and real items.
 #include "textio/fields.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
+#include "textio/detail/fields.h"
+#include "textio/failure.h"
 
 namespace textio {
 
@@ -20,142 +23,13 @@ void fill(char* out, int count, char c)
     }
 }
 
-// The two characters of 0..99.
-constexpr char pair_chars[100][2]{
-    {'0', '0'}, {'0', '1'}, {'0', '2'}, {'0', '3'}, {'0', '4'}, {'0', '5'}, {'0', '6'}, {'0', '7'}, {'0', '8'},
-    {'0', '9'}, {'1', '0'}, {'1', '1'}, {'1', '2'}, {'1', '3'}, {'1', '4'}, {'1', '5'}, {'1', '6'}, {'1', '7'},
-    {'1', '8'}, {'1', '9'}, {'2', '0'}, {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'},
-    {'2', '7'}, {'2', '8'}, {'2', '9'}, {'3', '0'}, {'3', '1'}, {'3', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'},
-    {'3', '6'}, {'3', '7'}, {'3', '8'}, {'3', '9'}, {'4', '0'}, {'4', '1'}, {'4', '2'}, {'4', '3'}, {'4', '4'},
-    {'4', '5'}, {'4', '6'}, {'4', '7'}, {'4', '8'}, {'4', '9'}, {'5', '0'}, {'5', '1'}, {'5', '2'}, {'5', '3'},
-    {'5', '4'}, {'5', '5'}, {'5', '6'}, {'5', '7'}, {'5', '8'}, {'5', '9'}, {'6', '0'}, {'6', '1'}, {'6', '2'},
-    {'6', '3'}, {'6', '4'}, {'6', '5'}, {'6', '6'}, {'6', '7'}, {'6', '8'}, {'6', '9'}, {'7', '0'}, {'7', '1'},
-    {'7', '2'}, {'7', '3'}, {'7', '4'}, {'7', '5'}, {'7', '6'}, {'7', '7'}, {'7', '8'}, {'7', '9'}, {'8', '0'},
-    {'8', '1'}, {'8', '2'}, {'8', '3'}, {'8', '4'}, {'8', '5'}, {'8', '6'}, {'8', '7'}, {'8', '8'}, {'8', '9'},
-    {'9', '0'}, {'9', '1'}, {'9', '2'}, {'9', '3'}, {'9', '4'}, {'9', '5'}, {'9', '6'}, {'9', '7'}, {'9', '8'},
-    {'9', '9'}};
-
 constexpr std::uint64_t blank_chars{0x2020202020202020};
 constexpr std::uint64_t zero_chars{0x3030303030303030};
-
-// The eight digits of a digit integer as characters in one word whose bytes in memory are d1 to d8 (on a
-// little-endian machine d1 is the lowest byte).
-std::uint64_t digit_chars(std::uint32_t digits)
-{
-    const std::uint32_t upper{digits / 10000};
-    const std::uint32_t lower{digits % 10000};
-    const std::uint32_t parts[4]{upper / 100, upper % 100, lower / 100, lower % 100};
-    std::uint64_t chars{0};
-    for (std::size_t n{0}; n < 4; ++n) {
-        std::uint16_t pair;
-        std::memcpy(&pair, pair_chars[parts[n]], 2);
-        const std::size_t place{std::endian::native == std::endian::little ? n : 3 - n};
-        chars |= std::uint64_t{pair} << (16 * place);
-    }
-    return chars;
-}
 
 void store8(char* out, std::uint64_t chars)
 {
     std::memcpy(out, &chars, 8);
 }
-
-constexpr std::uint32_t powers_of_ten[9]{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// v / 10^k for v below 10^8 and k = 1..7 as (v * m) >> s, with s = 32 + the bit width of 10^k and
-// m = floor(2^s / 10^k) + 1: the excess over v / 10^k is below v / 2^s < 10^-k / 32, so the quotient never
-// reaches the next integer, and v * m stays below 2^61.
-struct Reciprocal {
-    std::uint64_t multiplier;
-    int shift;
-};
-constexpr std::array<Reciprocal, 8> power_reciprocals{[] {
-    std::array<Reciprocal, 8> table{};
-    for (std::size_t k{1}; k < 8; ++k) {
-        const int shift{32 + static_cast<int>(std::bit_width(powers_of_ten[k]))};
-        table[k] = {(std::uint64_t{1} << shift) / powers_of_ten[k] + 1, shift};
-    }
-    return table;
-}()};
-
-
-// Rounds a digit integer at digit p as round_digit_string() rounds a digit string: digit p becomes 0 and
-// carries into the digits before it, the digits after it keep their values, and a carry past d1 leaves
-// 1 0 ... 0 and raises the exponent.
-void round_digits(DigitInteger& di, int p)
-{
-    if (p <= 0) {
-        return;
-    }
-    if (p >= 8) {
-        // The usual case, rounding at the eighth digit, without a branch on the digit.
-        const std::uint32_t last{di.digits % 10};
-        const std::uint32_t raised{di.digits - last + 10};
-        di.digits = last >= 5 ? raised : di.digits;
-        if (di.digits == 100000000) {
-            di.digits = 10000000;
-            ++di.exponent;
-        }
-        return;
-    }
-    const auto after{static_cast<std::size_t>(8 - p)};
-    const Reciprocal& r{power_reciprocals[after]};
-    const auto head{static_cast<std::uint32_t>((std::uint64_t{di.digits} * r.multiplier) >> r.shift)};  // 1..p
-    if (head % 10 < 5) {
-        return;
-    }
-    const std::uint32_t rest{di.digits - head * powers_of_ten[after]};
-    const std::uint32_t kept{head / 10 + 1};
-    if (kept == powers_of_ten[p - 1]) {
-        di.digits = 10000000 + rest;
-        ++di.exponent;
-        return;
-    }
-    di.digits = kept * 10 * powers_of_ten[after] + rest;
-}
-
-// Digit n (from 1) of a digit string; every digit after the eighth is 0.
-char digit_char(const DigitString& ds, int n)
-{
-    if (n < 1 || n > 8) {
-        return '0';
-    }
-    return static_cast<char>('0' + ds.digits[static_cast<std::size_t>(n - 1)]);
-}
-
-// The eight digit characters of digit_chars() with zeros around them: digit n (from 1) sits at 23 + n
-// and every position outside 1..8 holds '0', so a run of digits within -23..32 is one copy.
-class DigitText {
-public:
-    explicit DigitText(std::uint64_t digits)
-    {
-        std::memset(chars_, '0', sizeof chars_);
-        store8(chars_ + 24, digits);
-    }
-
-    // Writes the 16 digits from `first` on (-23 <= first <= 17).
-    void put16(char* p, int first) const { std::memcpy(p, chars_ + 23 + first, 16); }
-
-    // Writes digits first..last (nothing when last < first) and returns the end.
-    char* put(char* p, int first, int last) const
-    {
-        if (last < first) {
-            return p;
-        }
-        if (first >= -23 && last <= 32) {
-            const auto count{static_cast<std::size_t>(last - first + 1)};
-            std::memcpy(p, chars_ + 23 + first, count);
-            return p + count;
-        }
-        for (int n{first}; n <= last; ++n) {
-            *p++ = (n >= 1 && n <= 8) ? chars_[23 + n] : '0';
-        }
-        return p;
-    }
-
-private:
-    char chars_[56];
-};
 
 // Writes INF or NaN, "-" first when the sign bit is set, right-aligned in w columns.
 void format_special_field(char* out, int w, float x)
@@ -176,6 +50,19 @@ void format_special_field(char* out, int w, float x)
     std::memcpy(p, text, 3);
 }
 
+// The field without its blanks and TABs, in `scratch` with room for `extra` more bytes; returns its length.
+std::size_t squeeze(std::string_view field, std::size_t extra, detail::Buffer& scratch, int unit, char*& out)
+{
+    out = scratch.reserve(field.size() + extra + 1, Op::read, unit);
+    std::size_t n{0};
+    for (const char c : field) {
+        if (c != ' ' && c != '\t') {
+            out[n++] = c;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 void format_integer_field(char* out, int w, std::int32_t value)
@@ -190,62 +77,71 @@ void format_integer_field(char* out, int w, std::int32_t value)
     std::memcpy(out + (w - length), text, static_cast<std::size_t>(length));
 }
 
-void format_fixed_field(char* out, int w, int d, float x)
+FixedDigits fixed_digits(float x, int d)
 {
-    if (!std::isfinite(x)) {
-        format_special_field(out, w, x);
-        return;
-    }
     // A negative zero is written as zero; any other set sign bit keeps a column for "-".
-    const bool negative{x != 0.0f && std::signbit(x)};
-    const int w_sign{negative ? w - 1 : w};
-
-    // Round where the field stops showing digits: after d digits behind the point.
-    DigitInteger rounded{digit_integer(x)};
+    FixedDigits value{x != 0.0f && std::signbit(x), digit_integer(x)};
     if (x != 0.0f) {
-        round_digits(rounded, rounded.exponent + d + 1);
+        round_digits(value.rounded, value.rounded.exponent + d + 1);
     }
-    const int exponent{rounded.exponent};
-    const int i{exponent};
-    const int integer_columns{w_sign - d - 1};  // L: columns left for the integer part
+    return value;
+}
+
+bool put_fixed_in_words(char* out, int w, int d, const FixedDigits& value)
+{
+    // The field is a word of blanks, the integer part as one word that ends at the point, the point, and the
+    // eight digits after it as one word; the words hold d1 in their lowest byte, so this is for a
+    // little-endian machine. It covers F17.8 to F24.8 and a rounded exponent i in -7..8 whose integer digits
+    // and sign fit: the integer part then fits one word, and below 1 there is always a column for "0".
+    const int i{value.rounded.exponent};
+    const int integer_columns{(value.negative ? w - 1 : w) - d - 1};
+    if (std::endian::native != std::endian::little || d != 8 || w < 17 || w > 24 || i <= -8 || i > 8 ||
+        i > integer_columns) {
+        return false;
+    }
+    const int point{w - 9};
+    const std::uint64_t digits{digit_word(value.rounded.digits)};
+    std::uint64_t integer{};
+    std::uint64_t fraction{};
+    if (i > 0) {
+        // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
+        integer = i == 8 ? digits : (digits << (64 - 8 * i)) | (blank_chars >> (8 * i));
+        fraction = i == 8 ? zero_chars : (digits >> (8 * i)) | (zero_chars << (64 - 8 * i));
+    } else {
+        // "0" before the point; after it -i zeros, then digits 1..8+i.
+        integer = (blank_chars >> 8) | (std::uint64_t{'0'} << 56);
+        fraction = i == 0 ? digits : (digits << (-8 * i)) | (zero_chars >> (64 + 8 * i));
+    }
+    store8(out, blank_chars);
+    store8(out + point - 8, integer);
+    if (value.negative) {
+        out[point - (i > 0 ? i : 1) - 1] = '-';
+    }
+    out[point] = '.';
+    store8(out + point + 1, fraction);
+    return true;
+}
+
+void put_fixed_general(char* out, int w, int d, const FixedDigits& value)
+{
+    const int i{value.rounded.exponent};
+    const bool negative{value.negative};
+    const int integer_columns{(negative ? w - 1 : w) - d - 1};  // L: columns left for the integer part
+    const std::uint64_t word{digit_word(value.rounded.digits)};
+    char digits[8];
+    store8(digits, word);
+    // Writes digits first..last of the digit string; every digit outside d1..d8 is 0.
+    const auto put_digits = [&digits](char* p, int first, int last) {
+        for (int n{first}; n <= last; ++n) {
+            *p++ = n >= 1 && n <= 8 ? digits[n - 1] : '0';
+        }
+        return p;
+    };
     char* p{out};
-    // A field of at most 40 columns is built in a blank line of 64 with copies of fixed size, then copied
-    // out whole; the point is in column w - d - 1 (from 0) of every field that shows digits.
-    const bool small{w <= 40 && d <= 16 && i <= 16};
-    // The pair record's field, F20.8, and its near kin are made in registers: the digits as one word.
-    const bool in_words{std::endian::native == std::endian::little && d == 8 && w >= 17 && w <= 24 && i <= 8};
-    const std::uint64_t chars{digit_chars(rounded.digits)};
-    const int point{w - d - 1};
-    char line[64];
 
     if (i > 0) {
         if (i > integer_columns) {
             fill(out, w, '*');
-            return;
-        }
-        if (in_words) {
-            // Digits 1..i end at the point, digits i+1..i+8 follow it; digits after the eighth are 0.
-            const std::uint64_t integer{i == 8 ? chars : (chars << (64 - 8 * i)) | (blank_chars >> (8 * i))};
-            const std::uint64_t fraction{i == 8 ? zero_chars : (chars >> (8 * i)) | (zero_chars << (64 - 8 * i))};
-            store8(out, blank_chars);
-            store8(out + point - 8, integer);
-            if (negative) {
-                out[point - i - 1] = '-';
-            }
-            out[point] = '.';
-            store8(out + point + 1, fraction);
-            return;
-        }
-        const DigitText digits{chars};
-        if (small) {
-            std::memset(line, ' ', sizeof line);
-            digits.put16(line + point - i, 1);
-            line[point] = '.';
-            digits.put16(line + point + 1, i + 1);
-            if (negative) {
-                line[point - i - 1] = '-';
-            }
-            std::memcpy(out, line, static_cast<std::size_t>(w));
             return;
         }
         fill(p, integer_columns - i, ' ');
@@ -253,9 +149,9 @@ void format_fixed_field(char* out, int w, int d, float x)
         if (negative) {
             *p++ = '-';
         }
-        p = digits.put(p, 1, i);
+        p = put_digits(p, 1, i);
         *p++ = '.';
-        digits.put(p, i + 1, i + d);
+        put_digits(p, i + 1, i + d);
         return;
     }
 
@@ -292,40 +188,6 @@ void format_fixed_field(char* out, int w, int d, float x)
         fill(out, w, '*');
         return;
     }
-    if (in_words && i + d > 0) {
-        // Digits i+1..i+8 after the point: -i zeros, then digits 1..8+i.
-        const std::uint64_t fraction{i == 0 ? chars : (chars << (-8 * i)) | (zero_chars >> (64 + 8 * i))};
-        store8(out, blank_chars);
-        store8(out + point - 8, blank_chars);
-        out[point] = '.';
-        store8(out + point + 1, fraction);
-        if (integer_columns >= 1) {
-            out[point - 1] = '0';
-            if (negative) {
-                out[point - 2] = '-';
-            }
-        } else if (negative) {
-            out[point - 1] = '-';
-        }
-        return;
-    }
-    const DigitText digits{chars};
-    if (small) {
-        std::memset(line, ' ', sizeof line);
-        line[point] = '.';
-        // The -i zeros after the point, then the digits: positions i + 1 to i + d.
-        digits.put16(line + point + 1, i + 1);
-        if (integer_columns >= 1) {
-            line[point - 1] = '0';
-            if (negative) {
-                line[point - 2] = '-';
-            }
-        } else if (negative) {
-            line[point - 1] = '-';
-        }
-        std::memcpy(out, line, static_cast<std::size_t>(w));
-        return;
-    }
     if (integer_columns >= 1) {
         fill(p, integer_columns - 1, ' ');
         p += integer_columns - 1;
@@ -338,7 +200,20 @@ void format_fixed_field(char* out, int w, int d, float x)
     }
     *p++ = '.';
     // The -i zeros after the point, then the digits: positions i + 1 to i + d.
-    digits.put(p, i + 1, i + d);
+    put_digits(p, i + 1, i + d);
+}
+
+void format_fixed_field(char* out, int w, int d, float x)
+{
+    if (!std::isfinite(x)) {
+        format_special_field(out, w, x);
+        return;
+    }
+    const FixedDigits value{fixed_digits(x, d)};
+    if (put_fixed_in_words(out, w, d, value)) {
+        return;
+    }
+    put_fixed_general(out, w, d, value);
 }
 
 void format_text_field(char* out, int w, std::string_view text)
@@ -350,6 +225,67 @@ void format_text_field(char* out, int w, std::string_view text)
     }
     fill(out, w - length, ' ');
     std::memcpy(out + (w - length), text.data(), text.size());
+}
+
+std::int32_t read_integer_field(std::string_view field, detail::Buffer& scratch, int unit)
+{
+    char* bytes{nullptr};
+    const std::size_t n{squeeze(field, 0, scratch, unit, bytes)};
+    const std::string_view value{bytes, n};
+    if (!integer_text_ok(value)) {
+        fail_io(msg_illegal_numeric_character, Op::read, unit);
+    }
+    return text_to_integer(value);
+}
+
+float read_fixed_field(std::string_view field, int d, detail::Buffer& scratch, int unit)
+{
+    const auto digits_after{static_cast<std::size_t>(d)};
+    char* bytes{nullptr};
+    std::size_t n{squeeze(field, digits_after + 1, scratch, unit, bytes)};
+    if (n == 0) {
+        return 0.0f;
+    }
+    const std::size_t start{bytes[0] == '+' || bytes[0] == '-' ? 1u : 0u};
+    const bool special{start < n && is_special_letter(bytes[start])};
+    if (digits_after > 0 && !special && std::memchr(bytes, '.', n) == nullptr) {
+        // The point is implied before the last d digits of the mantissa, zeros put in front when short.
+        std::size_t mantissa_end{start};
+        while (mantissa_end < n && !is_exponent_letter(bytes[mantissa_end]) && bytes[mantissa_end] != '+' &&
+               bytes[mantissa_end] != '-') {
+            ++mantissa_end;
+        }
+        const std::size_t mantissa_digits{mantissa_end - start};
+        const std::size_t zeros{mantissa_digits < digits_after ? digits_after - mantissa_digits : 0};
+        const std::size_t point_at{mantissa_digits < digits_after ? start : mantissa_end - digits_after};
+        std::memmove(bytes + point_at + 1 + zeros, bytes + point_at, n - point_at);
+        bytes[point_at] = '.';
+        std::memset(bytes + point_at + 1, '0', zeros);
+        n += 1 + zeros;
+    }
+    const std::string_view value{bytes, n};
+    if (!real_text_ok(value)) {
+        fail_io(msg_illegal_numeric_character, Op::read, unit);
+    }
+    return text_to_real(value);
+}
+
+void read_text_field(std::string_view field, std::size_t w, std::span<char> target)
+{
+    const std::size_t length{target.size()};
+    if (w >= length) {
+        // The last `length` characters of the field, the field filled up with blanks to w first.
+        for (std::size_t j{0}; j < length; ++j) {
+            const std::size_t k{w - length + j};
+            target[j] = k < field.size() ? field[k] : ' ';
+        }
+        return;
+    }
+    // An empty field may have no storage behind it at all (a record of CRs only): nothing to copy then.
+    if (!field.empty()) {
+        std::memcpy(target.data(), field.data(), field.size());
+    }
+    std::memset(target.data() + field.size(), ' ', length - field.size());
 }
 
 std::size_t format_free_integer(char* out, std::int32_t value)
@@ -385,44 +321,35 @@ std::size_t format_free_real(char* out, float x)
         return length + 8;
     }
 
-    // Six significant digits in fixed form when the rounded value lies in [0.1, 1000000).
+    // Six significant digits in fixed form when the rounded value lies in [0.1, 1000000): the point after
+    // digit i, or "0." before the digits when i is 0.
     const DigitString six{digit_string(x, 7)};
-    const int i{six.exponent};
-    if (i >= 0 && i <= 6) {
+    const auto i{static_cast<std::size_t>(six.exponent)};
+    if (six.exponent >= 0 && six.exponent <= 6) {
         if (i == 0) {
             out[length++] = '0';
-            out[length++] = '.';
         }
-        for (int n{1}; n <= 6; ++n) {
-            out[length++] = digit_char(six, n);
-            if (n == i) {
-                out[length++] = '.';
-            }
-        }
-        return length;
+        std::memcpy(out + length, six.digits.data(), i);
+        length += i;
+        out[length++] = '.';
+        std::memcpy(out + length, six.digits.data() + i, 6 - i);
+        return length + (6 - i);
     }
 
     // Exponent form from a fresh digit string with seven significant digits: d1.d2...d7E+xx.
     const DigitString seven{digit_string(x, 8)};
-    out[length++] = digit_char(seven, 1);
+    out[length++] = seven.digits[0];
     out[length++] = '.';
-    for (int n{2}; n <= 7; ++n) {
-        out[length++] = digit_char(seven, n);
-    }
+    std::memcpy(out + length, seven.digits.data() + 1, 6);
+    length += 6;
     out[length++] = 'E';
-    int exponent{seven.exponent - 1};
-    if (exponent < 0) {
-        out[length++] = '-';
-        exponent = -exponent;
-    } else {
-        out[length++] = '+';
+    const int exponent{seven.exponent - 1};
+    out[length++] = exponent < 0 ? '-' : '+';
+    const std::int32_t magnitude{exponent < 0 ? -exponent : exponent};
+    if (magnitude < 10) {
+        out[length++] = '0';
     }
-    if (exponent >= 100) {
-        out[length++] = static_cast<char>('0' + exponent / 100);
-    }
-    out[length++] = static_cast<char>('0' + exponent / 10 % 10);
-    out[length++] = static_cast<char>('0' + exponent % 10);
-    return length;
+    return length + integer_text(magnitude, out + length);
 }
 
 }  // namespace textio

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace textio::detail {
 
@@ -28,72 +28,6 @@ void free_put_text(StatementState& s, std::string_view text)
     }
     s.append(text.data(), text.size());
     s.previous_number = false;
-}
-
-bool integer_text_ok(std::string_view text)
-{
-    std::size_t i = 0;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        i = 1;
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool real_text_ok(std::string_view text)
-{
-    std::size_t i = 0;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        i = 1;
-    }
-    if (i < text.size()) {
-        const char first = text[i];
-        if (first == 'I' || first == 'i' || first == 'N' || first == 'n') {
-            return true;
-        }
-    }
-    bool point = false;
-    bool letter = false;
-    bool sign = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            continue;
-        }
-        switch (c) {
-        case '.':
-            if (point || letter || sign) {
-                return false;
-            }
-            point = true;
-            break;
-        case 'D':
-        case 'd':
-        case 'E':
-        case 'e':
-        case 'Q':
-        case 'q':
-            if (letter || sign) {
-                return false;
-            }
-            letter = true;
-            break;
-        case '+':
-        case '-':
-            if (sign) {
-                return false;
-            }
-            sign = true;
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
 }
 
 namespace {
@@ -198,17 +132,12 @@ void scan_unquoted(StatementState& s, bool text_target, bool allow_repeat, bool 
             break;
         }
         if (c == '*' && allow_repeat) {
-            // The characters before the star count the targets that take the value after it; any character
-            // counts as if it were a digit, in 32-bit arithmetic that wraps round.
-            std::uint32_t count = 0;
-            for (std::size_t i = start; i < s.pos; ++i) {
-                count = count * 10u + static_cast<std::uint32_t>(s.text[i] - '0');
-            }
+            // The characters before the star count the targets that take the value after it.
+            const std::int32_t count = repeat_count({s.text + start, s.pos - start});
             ++s.pos;
             skip_to_value(s);
             scan_value(s, text_target, false);
-            const auto signed_count = static_cast<std::int32_t>(count);
-            s.repeats_left = signed_count > 1 ? signed_count - 1 : 0;
+            s.repeats_left = count > 1 ? count - 1 : 0;
             return;
         }
         ++s.pos;
@@ -269,88 +198,29 @@ void scan_value(StatementState& s, bool text_target, bool allow_repeat)
     scan_unquoted(s, text_target, allow_repeat, false);
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The common real value in one pass: [sign] digits [. digits] [exponent letter and/or sign, up to four
-// digits], at least one and at most 18 digits before the exponent, ended by a blank, comma, slash or the
-// record's end. Such a value passes the character rules and is what the full scan would take, so it ends
-// at the same position with the same real. Anything else returns false with only blanks and ended records
-// passed, and the full scan takes the value.
+// The common real value in one pass: a plain decimal number with at least one digit that starts the value
+// and is ended by a blank, comma, slash or the record's end. Such a value passes the character rules and is
+// what the full scan would take, so it ends at the same position with the same real. Anything else (no
+// digits, which an infinity or a NaN has, more than 18 digits, another character after the number) returns
+// false with only blanks and ended records passed, and the full scan takes the value.
 bool get_plain_real(StatementState& s, float& target)
 {
     skip_to_value(s);
-    const char* text = s.text;
-    const std::size_t size = s.size;
-    std::size_t q = s.pos;
-    bool negative = false;
-    if (text[q] == '+' || text[q] == '-') {
-        negative = text[q] == '-';
-        ++q;
-    }
-    std::uint64_t mantissa = 0;
-    const std::size_t integer_begin = q;
-    while (q < size && is_digit(text[q])) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
-        ++q;
-    }
-    std::size_t digits = q - integer_begin;
-    int scale = 0;
-    if (q < size && text[q] == '.') {
-        ++q;
-        // Zeros after the point count only up to its last non-zero digit.
-        const std::size_t fraction_begin = q;
-        std::uint64_t kept = mantissa;
-        for (; q < size && is_digit(text[q]); ++q) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[q] - '0');
-            if (text[q] != '0') {
-                kept = mantissa;
-                scale = -static_cast<int>(q + 1 - fraction_begin);
-            }
-        }
-        digits += q - fraction_begin;
-        mantissa = kept;
-    }
-    if (digits == 0 || digits > 18) {
-        return false;
-    }
-    int exponent = 0;
-    if (q < size) {
-        const char c = text[q];
-        const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-        if (letter || c == '+' || c == '-') {
-            q += letter ? 1 : 0;
-            bool exponent_negative = false;
-            if (q < size && (text[q] == '+' || text[q] == '-')) {
-                exponent_negative = text[q] == '-';
-                ++q;
-            }
-            const std::size_t exponent_begin = q;
-            for (; q < size && is_digit(text[q]); ++q) {
-                if (q - exponent_begin == 4) {
-                    return false;
-                }
-                exponent = exponent * 10 + (text[q] - '0');
-            }
-            if (exponent_negative) {
-                exponent = -exponent;
-            }
-        }
-    }
-    if (q < size && !is_blank(text[q]) && text[q] != ',' && text[q] != '/') {
+    const DecimalText number = scan_decimal({s.text + s.pos, s.size - s.pos});
+    const std::size_t end = s.pos + number.length;
+    if (number.digits == 0 || !number.plain() ||
+        (end < s.size && !is_blank(s.text[end]) && s.text[end] != ',' && s.text[end] != '/')) {
         return false;
     }
     s.ended_at_record_end = false;
     s.value_null = false;
-    s.value = text + s.pos;
-    s.value_size = q - s.pos;
-    s.pos = q;
-    if (q == size || text[q] != '/') {
+    s.value = s.text + s.pos;
+    s.value_size = number.length;
+    s.pos = end;
+    if (end == s.size || s.text[end] != '/') {
         after_value(s);  // a slash stays and ends the read for every further target
     }
-    target = decimal_to_real(negative, mantissa, exponent + scale);
+    target = decimal_to_real(number.negative, number.mantissa, number.exponent);
     return true;
 }
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "textio/digits.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
+#include "textio/detail/fields.h"
 #include "textio/fields.h"
-#include "textio/unit.h"
 
 namespace textio {
 
@@ -26,11 +26,6 @@ char upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 Layout::Layout(std::string_view text)
@@ -46,11 +41,11 @@ Layout::Layout(std::string_view text)
         if (i >= text.size() || !is_digit(text[i])) {
             return false;
         }
-        out = 0;
+        const std::size_t begin = i;
         while (i < text.size() && is_digit(text[i])) {
-            out = out * 10 + (text[i] - '0');
             ++i;
         }
+        out = text_to_integer(text.substr(begin, i - begin));
         return true;
     };
 
@@ -285,19 +280,6 @@ std::string_view input_field(StatementState& s, std::size_t w, bool comma_ends)
     return field;
 }
 
-// The field without its blanks and TABs, in the statement's scratch buffer with room for `extra` bytes.
-std::size_t squeeze(StatementState& s, std::string_view field, std::size_t extra, char*& out)
-{
-    out = s.quoted.reserve(field.size() + extra + 1, Op::read, s.unit);
-    std::size_t n = 0;
-    for (const char c : field) {
-        if (c != ' ' && c != '\t') {
-            out[n++] = c;
-        }
-    }
-    return n;
-}
-
 }  // namespace
 
 void layout_begin(StatementState& s)
@@ -375,13 +357,7 @@ void layout_get_integer(StatementState& s, std::int32_t& target)
         mismatch();
     }
     const std::string_view field = input_field(s, static_cast<std::size_t>(item.width), true);
-    char* bytes = nullptr;
-    const std::size_t n = squeeze(s, field, 0, bytes);
-    const std::string_view value{bytes, n};
-    if (!integer_text_ok(value)) {
-        fail_io(msg_illegal_numeric_character, Op::read, s.unit);
-    }
-    target = text_to_integer(value);
+    target = read_integer_field(field, s.field, s.unit);
 }
 
 void layout_get_real(StatementState& s, float& target)
@@ -391,34 +367,7 @@ void layout_get_real(StatementState& s, float& target)
         mismatch();
     }
     const std::string_view field = input_field(s, static_cast<std::size_t>(item.width), true);
-    const auto d = static_cast<std::size_t>(item.digits);
-    char* bytes = nullptr;
-    std::size_t n = squeeze(s, field, d + 1, bytes);
-    if (n == 0) {
-        target = 0.0f;
-        return;
-    }
-    std::size_t start = bytes[0] == '+' || bytes[0] == '-' ? 1 : 0;
-    const bool special = start < n && std::strchr("IiNn", bytes[start]) != nullptr;
-    if (d > 0 && !special && std::memchr(bytes, '.', n) == nullptr) {
-        // The point is implied before the last d digits of the mantissa, zeros put in front when short.
-        std::size_t mantissa_end = start;
-        while (mantissa_end < n && std::strchr("DdEeQq+-", bytes[mantissa_end]) == nullptr) {
-            ++mantissa_end;
-        }
-        const std::size_t digits = mantissa_end - start;
-        const std::size_t zeros = digits < d ? d - digits : 0;
-        const std::size_t point_at = digits < d ? start : mantissa_end - d;
-        std::memmove(bytes + point_at + 1 + zeros, bytes + point_at, n - point_at);
-        bytes[point_at] = '.';
-        std::memset(bytes + point_at + 1, '0', zeros);
-        n += 1 + zeros;
-    }
-    const std::string_view value{bytes, n};
-    if (!real_text_ok(value)) {
-        fail_io(msg_illegal_numeric_character, Op::read, s.unit);
-    }
-    target = text_to_real(value);
+    target = read_fixed_field(field, item.digits, s.field, s.unit);
 }
 
 void layout_get_text(StatementState& s, std::span<char> target)
@@ -427,22 +376,9 @@ void layout_get_text(StatementState& s, std::span<char> target)
     if (item.kind != ItemKind::text) {
         mismatch();
     }
-    const std::size_t length = target.size();
-    const std::size_t w = item.width > 0 ? static_cast<std::size_t>(item.width) : length;
-    const std::string_view field = input_field(s, w, false);
-    if (w >= length) {
-        // The last `length` characters of the field, the field filled up with blanks to w first.
-        for (std::size_t j = 0; j < length; ++j) {
-            const std::size_t k = w - length + j;
-            target[j] = k < field.size() ? field[k] : ' ';
-        }
-        return;
-    }
-    // An empty field may have no storage behind it at all (a record of CRs only): nothing to copy then.
-    if (!field.empty()) {
-        std::memcpy(target.data(), field.data(), field.size());
-    }
-    std::memset(target.data() + field.size(), ' ', length - field.size());
+    // An A without a width takes the length of its target.
+    const std::size_t w = item.width > 0 ? static_cast<std::size_t>(item.width) : target.size();
+    read_text_field(input_field(s, w, false), w, target);
 }
 
 }  // namespace detail

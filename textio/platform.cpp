@@ -1,6 +1,6 @@
 // Every operating-system call of the text layer: open, read, write, size, cut, close, error texts, environment,
 // exit; a POSIX side and a Windows side behind the same interface.
-#include "textio/platform.h"
+#include "textio/detail/platform.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,5 +7,5 @@ set(textio_sources
   layout.cpp
   platform.cpp
   statement.cpp
-  stop_status.cpp
+  stop.cpp
   unit.cpp)

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/unit.h"
+#include "textio/detail/connection.h"
 
 namespace textio {
 

@@ -1,4 +1,4 @@
-// Unit numbers and their connections: open, close, stop, record writing and reading, the end-of-file test.
+// Unit numbers and their connections: open, close, record writing and reading, the end-of-file test.
 #include "textio/unit.h"
 
 #include <algorithm>
@@ -7,8 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "textio/digits.h"
-#include "textio/platform.h"
+#include "textio/detail/connection.h"
+#include "textio/detail/digits.h"
+#include "textio/detail/platform.h"
 
 namespace textio {
 
@@ -44,11 +45,11 @@ int tab_width()
     return r.tab_width;
 }
 
-Connection* console_stream(Connection*& slot, int fd, bool reads)
+Connection* console_stream(Connection*& slot, int unit, int fd, bool reads)
 {
     if (slot == nullptr) {
         slot = new Connection;
-        slot->unit = fd;
+        slot->unit = unit;
         slot->fd = fd;
         slot->console = true;
         slot->may_read = reads;
@@ -76,17 +77,17 @@ Connection* find(int unit)
     return nullptr;
 }
 
-// The console stream that answers to 5, 6 or 0 while no file is connected to that number.
+// The console stream that answers to a console number while no file is connected to that number.
 Connection* console_for_number(int unit)
 {
     Registry& r = registry();
     switch (unit) {
-    case 5:
-        return console_stream(r.console_in, platform::stdin_fd, true);
-    case 6:
-        return console_stream(r.console_out, platform::stdout_fd, false);
-    case 0:
-        return console_stream(r.console_err, platform::stderr_fd, false);
+    case console_input_unit:
+        return console_stream(r.console_in, unit, platform::stdin_fd, true);
+    case console_output_unit:
+        return console_stream(r.console_out, unit, platform::stdout_fd, false);
+    case console_error_unit:
+        return console_stream(r.console_err, unit, platform::stderr_fd, false);
     default:
         return nullptr;
     }
@@ -157,13 +158,13 @@ std::string ask_for_name(int unit)
     char line[sizeof prompt + 16];
     std::memcpy(line, prompt, sizeof prompt - 1);
     const std::size_t n = integer_text(reported_unit(unit), line + sizeof prompt - 1);
-    Connection& out = *console_for_number(6);
+    Connection& out = *console_for_number(console_output_unit);
     write_record(out, line, sizeof prompt - 1 + n, unit);
 
-    Connection& in = *console_for_number(5);
+    Connection& in = *console_for_number(console_input_unit);
     const char* text = nullptr;
     std::size_t size = 0;
-    read_record(in, 5, text, size);
+    read_record(in, console_input_unit, text, size);
     return std::string{text, std::min(size, max_typed_name)};
 }
 
@@ -293,20 +294,7 @@ int tab_width_from(const char* value)
     if (n == 0 || n >= 20) {
         return 8;
     }
-    std::size_t i = 0;
-    bool negative = false;
-    if (value[0] == '+' || value[0] == '-') {
-        negative = value[0] == '-';
-        ++i;
-    }
-    std::uint32_t result = 0;
-    for (; i < n && value[i] >= '0' && value[i] <= '9'; ++i) {
-        result = result * 10u + static_cast<std::uint32_t>(value[i] - '0');
-    }
-    if (negative) {
-        result = 0u - result;
-    }
-    const auto width = static_cast<std::int32_t>(result);
+    const std::int32_t width = text_to_integer({value, n});
     return width < 0 ? 8 : width;
 }
 
@@ -328,7 +316,7 @@ Connection& connection_for_statement(int unit, Op op)
 {
     Connection* c = nullptr;
     if (unit == default_unit) {
-        c = console_for_number(op == Op::read ? 5 : 6);
+        c = console_for_number(op == Op::read ? console_input_unit : console_output_unit);
     } else if (unit < 0) {
         fail_io(msg_illegal_unit, op, unit);
     } else {
@@ -526,16 +514,6 @@ void close_all()
             fail_system(error, Op::close, unit);
         }
     }
-}
-
-void stop(std::string_view text)
-{
-    close_all();
-    if (text.size() > 1 || (text.size() == 1 && text[0] != ' ')) {
-        platform::write_all(platform::stderr_fd, text.data(), text.size());
-        platform::write_all(platform::stderr_fd, "\r\n", 2);
-    }
-    detail::end_process(0);
 }
 
 bool end_of_file(int unit)

@@ -1,173 +1,69 @@
-// Connections of unit numbers and the state of the statement that runs on each (internal to the text layer).
+// Units and their files: connecting, disconnecting, the end-of-file test and the end of a run.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-#include "textio/failure.h"
-#include "textio/layout.h"
-#include "textio/statement.h"
+namespace textio {
 
-namespace textio::detail {
+/// The default unit: console input in a read statement, console output in a write statement.
+inline constexpr int default_unit = -1;
 
-/// Block size of a disk file, and the step in which record buffers grow.
-inline constexpr std::size_t disk_block_size = 8192;
-/// Block size of the console and other character devices.
-inline constexpr std::size_t console_block_size = 256;
-/// Deepest group nesting a layout walk can hold.
-inline constexpr int max_group_depth = 20;
+/// The console streams answer to these numbers while no file is connected to them.
+inline constexpr int console_input_unit = 5;   ///< standard input
+inline constexpr int console_output_unit = 6;  ///< standard output
+inline constexpr int console_error_unit = 0;   ///< standard error
 
-/// A byte buffer that grows in steps of 8192 bytes, never shrinks and is reused by every statement.
-class Buffer {
-public:
-    Buffer() = default;
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer();
+/// A unit number of the program's own that no number read from input can name; reports print it as `n`.
+constexpr int private_unit(int n)
+{
+    return n | (1 << 30);
+}
 
-    /// Makes room for `size` bytes; no memory ends the run with "Buffer allocation failed" on `unit`.
-    char* reserve(std::size_t size, Op op, int unit);
-    char* data() const { return data_; }
-    std::size_t capacity() const { return capacity_; }
+/// The number a failure report prints for `unit`.
+constexpr int reported_unit(int unit)
+{
+    return unit < 0 ? unit : unit & ~(1 << 30);
+}
 
-private:
-    char* data_ = nullptr;
-    std::size_t capacity_ = 0;
-};
+/// How an open treats the file: it must exist, or it is created empty when missing.
+enum class Status { old_file, unknown };
 
-/// An open group of a layout walk: its opening item and the passes left.
-struct OpenGroup {
-    int open;
-    int count;
-};
+/// Connects `unit` to the named file; a refusal ends the run with a failure report.
+void open(int unit, std::string_view name, Status status);
 
-struct Connection;
+/// Connects `unit` like open(), but stores 0 or a positive failure code in `iostat` instead of failing.
+void open(int unit, std::string_view name, Status status, std::int32_t& iostat);
 
-/// Everything one statement needs; it lives in its connection, so a statement allocates nothing.
-struct StatementState {
-    Connection* connection = nullptr;
-    int unit = 0;                    ///< as the statement named it (default_unit reports as "*")
-    Op op = Op::write;               ///< Op::read or Op::write
-    const Layout* layout = nullptr;  ///< nullptr: free-form
+/// True when the names `a` and `b`, each taken as open() takes a name (from its first non-blank character
+/// up to its NUL or its trailing blanks), reach one file; an empty name reaches none.
+bool same_file(std::string_view a, std::string_view b);
 
-    // Output record under construction: bytes [0, length), next byte at column (column >= length).
-    Buffer record;
-    std::size_t column = 0;
-    std::size_t length = 0;
-    bool previous_number = false;  ///< free-form output: the last item was a number
+/// Writes pending output and disconnects `unit`; does nothing when no file is connected to it.
+void close(int unit);
 
-    // Input record: a view into the block or the connection's line buffer, and the next character.
-    const char* text = nullptr;
-    std::size_t size = 0;
-    std::size_t pos = 0;
+/// Writes pending output and closes every file, in the order the connections were made.
+void close_all();
 
-    // Free-form input scan.
-    int repeats_left = 0;
-    const char* value = nullptr;
-    std::size_t value_size = 0;
-    bool value_null = false;
-    bool ended_at_record_end = false;
-    Buffer quoted;  ///< a quoted value, assembled (doubled quotes, several records)
+/// Closes everything and ends the process with exit status 0, printing `text` unless it is one blank.
+[[noreturn]] void stop(std::string_view text = " ");
 
-    // Layout walk.
-    int item = 0;                          ///< next item to look at
-    int item_repeats = 0;                  ///< repeats left of `data_item`
-    const LayoutItem* data_item = nullptr;
-    OpenGroup groups[max_group_depth] = {};
-    int depth = 0;
+/// Closes everything like stop() and ends the process with `status`, printing nothing.
+[[noreturn]] void stop_with_status(int status);
 
-    /// Clears all of the above for a new statement.
-    void reset(Connection* owner, int statement_unit, Op statement_op, const Layout* statement_layout);
+/// Replaces the process exit at the end of a report or stop (tests and fuzzing observe it; it must not return
+/// normally, e.g. it throws). nullptr restores the real exit.
+void set_exit_hook(void (*hook)(int status));
 
-    /// Output: a pointer where `n` bytes go at the current column (a gap left by a skip becomes blanks).
-    char* reserve_at_column(std::size_t n);
-    /// Output: `n` bytes were written at the current column.
-    void advance(std::size_t n)
-    {
-        column += n;
-        length = column;
-    }
-    /// Output: appends `n` bytes at the current column.
-    void append(const char* bytes, std::size_t n);
-    /// Output: the record is finished and handed to its file; a new one begins at column 1.
-    void finish_record();
-    /// Input: reads the next record of the connection; the position is 0 again.
-    void next_record();
-};
+/// True when the file connected to `unit` has no more bytes to read (bytes consumed against file size).
+bool end_of_file(int unit);
 
-/// A unit connected to a file or a console stream.
-struct Connection {
-    int unit = 0;
-    std::string name;  ///< the name as the platform sees it
-    Status status = Status::unknown;
-    int fd = -1;
-    bool console = false;  ///< a console stream: needs no open, never closed
-    bool may_read = true;
-    bool may_write = true;
-    bool disk = false;  ///< disk file (else character device: flushed per record, never cut)
-    std::size_t block_size = console_block_size;
-
-    Buffer out;
-    std::size_t out_used = 0;
-
-    Buffer in;
-    std::size_t in_pos = 0;
-    std::size_t in_used = 0;
-    std::int64_t consumed = 0;  ///< bytes taken from the file, CR and LF included
-
-    bool cut_pending = false;
-    bool missing_final_line_end = false;
-    bool end_of_file_reached = false;
-    int tab_width = 8;
-
-    Buffer line;  ///< an input record that needed assembling (CR, TAB, or across blocks)
-    std::size_t line_size = 0;
-
-    StatementState statement;
-};
-
-/// The connection a read or write statement on `unit` works on (implicitly connected when needed).
-Connection& connection_for_statement(int unit, Op op);
-
-/// Hands a finished output record to the connection: CR LF appended, blocks written as they fill.
-void write_record(Connection& c, const char* bytes, std::size_t size, int unit);
-
-/// Reads the next input record of the connection into `text`/`size` (valid until the next read).
-void read_record(Connection& c, int unit, const char*& text, std::size_t& size);
-
-/// The TAB width a value of the environment variable gives (nullptr: unset).
-int tab_width_from(const char* value);
-/// Makes the next connection set-up read the environment variable again (tests).
+namespace detail {
+/// Makes the next connection set-up read the TAB width from the environment again (tests and fuzzing).
 void forget_tab_width();
 /// Drops the console streams with their blocks and end-of-file marks; the next use sets them up anew, so a
 /// process that runs the program more than once starts each run on fresh console streams (fuzzing).
 void forget_console_streams();
+}  // namespace detail
 
-/// Ends the process with `status` through the exit hook, if one is set.
-[[noreturn]] void end_process(int status);
-
-// Free-form items.
-void free_put_integer(StatementState& s, std::int32_t value);
-void free_put_real(StatementState& s, float value);
-void free_put_text(StatementState& s, std::string_view text);
-void free_get_integer(StatementState& s, std::int32_t& target);
-void free_get_real(StatementState& s, float& target);
-void free_get_text(StatementState& s, std::span<char> target);
-
-// Fixed-layout items.
-void layout_begin(StatementState& s);
-void layout_put_integer(StatementState& s, std::int32_t value);
-void layout_put_real(StatementState& s, float value);
-void layout_put_text(StatementState& s, std::string_view text);
-void layout_get_integer(StatementState& s, std::int32_t& target);
-void layout_get_real(StatementState& s, float& target);
-void layout_get_text(StatementState& s, std::span<char> target);
-void layout_end_write(StatementState& s);
-
-/// Character rules of an integer value: optional sign, then digits only.
-bool integer_text_ok(std::string_view text);
-/// Character rules of a real value (shared by free-form and Fw.d input).
-bool real_text_ok(std::string_view text);
-
-}  // namespace textio::detail
+}  // namespace textio

@@ -1,5 +1,8 @@
-// Failure reports and stops, checked byte for byte on a real process: stderr, stdout, exit status, files.
+// Failure reports and stops, checked byte for byte on a real process (stderr, stdout, exit status, files), and
+// the failure that arises while a failure closes the files.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "tests/textio/test_support.h"
+#include "textio/detail/connection.h"
 
 namespace {
 
@@ -94,20 +98,60 @@ TEST_F(FailureTest, ReportsAndStopsOfARealRun)
     }
 }
 
-TEST_F(FailureTest, MessageAndSystemTexts)
+// Puts /dev/full behind the file connected to `unit`, so its pending output cannot be written at its close.
+void make_unwritable(int unit)
 {
-    EXPECT_EQ(textio::message_text(textio::msg_read_past_end), "Attempt to read past end of file");
-    EXPECT_EQ(textio::message_text(textio::msg_open_mismatch),
-              "Specifications in OPEN statement must match currently open file");
-    EXPECT_EQ(textio::system_text(ENOENT), "The system cannot find the file specified.");
-    EXPECT_EQ(textio::system_text(ENOTDIR), "The system cannot find the path specified.");
+    const int fd = textio::detail::connection_for_statement(unit, textio::Op::write).fd;
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(::dup2(full, fd), 0);
+    ::close(full);
+}
+
+TEST_F(FailureTest, FailureWhileAFailureClosesTheFiles)
+{
+    // The boundary file's pending output cannot be written when the memory failure closes it: that failure's
+    // report takes the place of the first, and the files after it are still closed with their output.
+    textio::open(15, path("a.bnd"), textio::Status::unknown);
+    textio::write(15, 1);
+    make_unwritable(15);
+    textio::open(11, path("a.flw"), textio::Status::unknown);
+    textio::write(11, 2);
+    auto [report, status] = run_ending([] { textio::fail_memory(); });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(report, "? System Error:\r\n? There is not enough space on the disk.\r\n? CLOSE(UNIT=15,...\n");
+    EXPECT_EQ(read_file(path("a.flw")), "   2\r\n");
+
+    // A failure inside that one ends the run at once: no report, and the files after it are not closed.
+    textio::open(15, path("b.bnd"), textio::Status::unknown);
+    textio::write(15, 1);
+    make_unwritable(15);
+    textio::open(11, path("b.flw"), textio::Status::unknown);
+    textio::write(11, 2);
+    make_unwritable(11);
+    textio::open(12, path("b.prj"), textio::Status::unknown);
+    textio::write(12, 3);
+    std::tie(report, status) = run_ending([] { textio::fail_memory(); });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(read_file(path("b.prj")), "");
+
+    // The next run starts without a failure under way: its report is its own.
+    std::tie(report, status) = run_ending([] { textio::fail_memory(); });
+    EXPECT_EQ(report, "? Run-Time Error\r\n? Runtime memory allocation fails\r\n");
+}
+
+// The texts of the messages and system errors that no run of the tests above reaches.
+TEST_F(FailureTest, MessageAndSystemTextsNoRunReaches)
+{
+    EXPECT_EQ(textio::message_text(textio::msg_buffer_allocation), "Buffer allocation failed");
+    EXPECT_EQ(textio::message_text(textio::msg_record_too_long),
+              "Attempt to write a record longer than specified record length");
+    EXPECT_EQ(textio::message_text(1), "Unknown run-time error");
     EXPECT_EQ(textio::system_text(EACCES), "Access Denied.");
-    EXPECT_EQ(textio::system_text(EISDIR), "Access Denied.");
-    EXPECT_EQ(textio::system_text(ENOSPC), "There is not enough space on the disk.");
-    EXPECT_EQ(textio::system_text(ENAMETOOLONG), "The file name or extension is too long.");
     EXPECT_EQ(textio::system_text(EBUSY),
               "The process cannot access the file because it is being used by another process.");
-    EXPECT_EQ(textio::system_text(EIO), std::string_view{std::strerror(EIO)});
+    EXPECT_EQ(textio::system_text(EIO), std::string_view{std::strerror(EIO)});  // the platform's own text
 }
 
 }  // namespace

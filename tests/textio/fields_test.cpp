@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/detail/fields.h"
+
 namespace {
 
 constexpr float inf{std::numeric_limits<float>::infinity()};
@@ -31,7 +33,7 @@ std::string expected_in_buffer(const std::string& field)
     return field + std::string(8, '\x01');
 }
 
-TEST(FixedField, Rows)
+TEST(FixedField, RoundedDigitsWithSignAndPointInTheirColumns)
 {
     struct Row {
         int w;
@@ -113,6 +115,19 @@ TEST(FixedField, Rows)
         {2, 0, 0.3f, "0."},
         {1, 0, 0.3f, "."},
         {6, 0, 3652.5f, " 3652."},  // digits 36524999
+        // Wide fields and many digits after the point: digits after the eighth are 0.
+        {45, 20, 12.345678f, "                      12.34568000000000000000"},
+        {41, 8, -1234.5671f, "                           -1234.56710000"},
+        {41, 17, 3652.5f, "                   3652.50000000000000000"},
+        {42, 17, 1.0e20f, "   100000000000000000000.00000000000000000"},
+        {40, 2, 1.0e30f, "      1000000000000000000000000000000.00"},
+        {60, 30, 1.0e-20f, "                            0.000000000000000000010000000000"},  // digits 99999996
+        {44, 30, 0.015f, "            0.015000000000000000000000000000"},
+        {50, 40, -0.5f, "       -0.5000000000000000000000000000000000000000"},
+        {20, 18, 0.5f, "0.500000000000000000"},
+        {20, 18, -0.5f, "-.500000000000000000"},
+        {64, 17, -1.0e-30f, std::string(45, ' ') + "0.00000000000000000"},
+        {45, 40, 12345.0f, std::string(45, '*')},
         // Infinity and NaN.
         {10, 4, std::copysign(std::numeric_limits<float>::quiet_NaN(), -1.0f), "      -NaN"},
         {10, 4, std::numeric_limits<float>::quiet_NaN(), "       NaN"},
@@ -127,7 +142,7 @@ TEST(FixedField, Rows)
     }
 }
 
-TEST(IntegerField, Rows)
+TEST(IntegerField, RightAlignedOrAsterisks)
 {
     struct Row {
         int w;
@@ -181,7 +196,7 @@ TEST(TextField, CutOrRightAligned)
     }
 }
 
-TEST(FreeForm, Integers)
+TEST(FreeForm, IntegerAfterItsBlanks)
 {
     struct Row {
         std::int32_t value;
@@ -201,7 +216,7 @@ TEST(FreeForm, Integers)
     }
 }
 
-TEST(FreeForm, Reals)
+TEST(FreeForm, RealInFixedOrExponentForm)
 {
     struct Row {
         float x;
@@ -296,6 +311,57 @@ void sweep(std::uint64_t step)
             FAIL() << "stopped after 20 failures";
         }
     }
+}
+
+// The fields of F17.8 to F24.8 made from words equal the fields made column by column, for every binary
+// exponent, both signs and the mantissas from 0 in steps of `step` and the largest one; returns the number of
+// fields the words made.
+long sweep_word_fields(std::uint32_t step)
+{
+    long made{0};
+    int failures{0};
+    const auto check = [&](std::uint32_t bits) {
+        const textio::FixedDigits value{textio::fixed_digits(std::bit_cast<float>(bits), 8)};
+        for (int w{17}; w <= 24; ++w) {
+            char words[24];
+            char general[24];
+            if (!textio::put_fixed_in_words(words, w, 8, value)) {
+                continue;
+            }
+            ++made;
+            textio::put_fixed_general(general, w, 8, value);
+            if (std::memcmp(words, general, static_cast<std::size_t>(w)) != 0 && ++failures <= 20) {
+                ADD_FAILURE() << "F" << w << ".8 of bits " << std::hex << bits << ": \""
+                              << std::string_view{words, static_cast<std::size_t>(w)} << "\" against \""
+                              << std::string_view{general, static_cast<std::size_t>(w)} << "\"";
+            }
+        }
+    };
+    constexpr std::uint32_t mantissas{1u << 23};
+    for (const std::uint32_t sign : {0u, 1u << 31}) {
+        for (std::uint32_t exponent{0}; exponent < 255; ++exponent) {
+            for (std::uint32_t mantissa{0}; mantissa < mantissas; mantissa += step) {
+                check(sign | exponent << 23 | mantissa);
+            }
+            check(sign | exponent << 23 | (mantissas - 1));
+        }
+    }
+    return made;
+}
+
+TEST(FieldSweep, SamplePairFieldsFromWordsEqualTheGeneralFields)
+{
+    EXPECT_GT(sweep_word_fields(4099), 1000000);
+}
+
+// Every float: takes minutes, so it runs only with TALV_FULL_SWEEP=1.
+TEST(FieldSweep, FullPairFieldsFromWordsEqualTheGeneralFields)
+{
+    const char* full{std::getenv("TALV_FULL_SWEEP")};
+    if (full == nullptr || std::string{full} != "1") {
+        GTEST_SKIP() << "set TALV_FULL_SWEEP=1 for the sweep of all floats";
+    }
+    EXPECT_GT(sweep_word_fields(1), 1000000);
 }
 
 TEST(FieldSweep, SampleFieldsHaveTheirWidth)

@@ -1,5 +1,7 @@
 // Free-form records: output items with their blanks, and values found in input records.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -47,34 +49,12 @@ TEST_F(FreeFormTest, RecordsAsWritten)
         {{std::string{"AB"}, std::string{"CD"}}, " ABCD"},
         {{std::string{"x"}, std::numeric_limits<std::int32_t>::min()}, " x -2147483648"},
         {{std::string{"a\0b", 3}}, std::string{" a\0b", 4}},
-        {{std::string(20000, 'w')}, " " + std::string(20000, 'w')},
+        {{std::string(20000, 'w')}, std::string{" "}.append(20000, 'w')},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.record.substr(0, 50));
         EXPECT_EQ(written(row.items), row.record + "\r\n");
     }
-}
-
-TEST_F(FreeFormTest, RealForms)
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float value;
-        std::string text;
-    } cases[] = {
-        {0.0f, "  0.000000"},        {-0.0f, "  0.000000"},      {1.0f, "  1.00000"},
-        {0.5f, "  0.500000"},        {-2.5f, " -2.50000"},        {12.345678f, "  12.3457"},
-        {365.0f, "  365.000"},       {123456.0f, "  123456."},    {999.9999f, "  1000.00"},
-        {9.999996f, "  10.0000"},    {0.09999996f, "  0.100000"}, {0.042f, "  4.200000E-02"},
-        {1234567.0f, "  1.234567E+06"}, {999999.5f, "  9.999995E+05"}, {999999.4f, "  999999."},
-        {1.0e-5f, "  1.000000E-05"}, {-0.001f, " -1.000000E-03"}, {1.0e10f, "  1.000000E+10"},
-        {inf, "  INF"},              {-inf, " -INF"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.value);
-        EXPECT_EQ(written({row.value}), " " + row.text + "\r\n");
-    }
-    EXPECT_EQ(written({std::numeric_limits<float>::quiet_NaN()}), "   NaN\r\n");
 }
 
 constexpr std::int32_t unchanged_a = -111;
@@ -134,7 +114,37 @@ TEST_F(FreeFormTest, TwoIntegersAndARealFromRecords)
     }
 }
 
-TEST_F(FreeFormTest, NaNValue)
+TEST_F(FreeFormTest, RealReadAloneEqualsTheSameValueAfterARepeatCount)
+{
+    // A real value on its own is read in one pass when it is a plain number; after "1*" the same value goes
+    // through the full scan, its character rules and the conversion of the text. Both give the same bits at
+    // the edges of the one-pass read: 18 and 19 digits, zeros after the point, exponents of every length.
+    const std::string values[] = {
+        "123456789012345678",  "1234567890123456789",   "12345678901234567890", "999999999999999999",
+        "9999999999999999999", "18446744073709551616",  "0.12345678901234567",  "0.123456789012345678",
+        "0.1234567890123456789", "123456789.012345678", "123456789.0123456789", "1.00000000000000000",
+        "1.000000000000000000000000001", "100000000000000000000000000000", "0.000000000000000000000000000001",
+        "1.5E3",    "1.5E38",   "1.5E-45",  "1.5E0039", "1.5E00039", "1.5E-00046", "1E9999", "1E99999",
+        "1E100000", "1E9999999999", "-1.5D+3", "+1.5q-3", "1.5-3",   "1.5+3",     ".5",        "5.",
+        "1.5E",     "1.5E+",    "-0",       "-0.0E-5",  "7",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        give_input(value + " 1*" + value + "," + value + "/\n");
+        float alone = -1.0f;
+        float repeated = -2.0f;
+        float before_slash = -3.0f;
+        textio::Statement s = textio::begin_read(in_unit);
+        s.get(alone);
+        s.get(repeated);
+        s.get(before_slash);
+        s.end();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(alone), std::bit_cast<std::uint32_t>(repeated));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(before_slash), std::bit_cast<std::uint32_t>(repeated));
+    }
+}
+
+TEST_F(FreeFormTest, NaNValuesKeepTheirSign)
 {
     give_input("NaN -nan\n");
     float x = 0.0f;

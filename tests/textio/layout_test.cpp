@@ -1,5 +1,7 @@
-// Fixed-layout records: parsing, the walk with reversion, the end of a write statement, and field input.
+// Fixed-layout records: parsing, the walk with reversion, the end of a write statement, field input, and the
+// aborts of layouts and items that the programs never hold.
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -39,7 +41,9 @@ std::string trace(const textio::Layout& layout)
             out += std::to_string(item.width) + "X";
             break;
         case textio::ItemKind::literal:
-            out += "'" + std::string{item.text} + "'";
+            out += '\'';
+            out += item.text;
+            out += '\'';
             break;
         case textio::ItemKind::slash:
             out += "/";
@@ -76,6 +80,33 @@ TEST(LayoutParse, ItemsAndReversionPoint)
     };
     for (const auto& row : cases) {
         EXPECT_EQ(trace(textio::Layout{row.text}), row.items) << row.text;
+    }
+}
+
+const auto aborted = ::testing::KilledBySignal(SIGABRT);
+
+// Every layout is fixed in the program, so one that cannot be read is a programming error: the parse aborts.
+TEST(LayoutParseDeathTest, MalformedLayoutsAbort)
+{
+    const char* const texts[] = {
+        "I5",      // no parentheses
+        "(I5",     // not closed
+        "(I5))",   // closed twice
+        "(I5)x",   // text after the layout
+        "('abc)",  // a literal without its closing quote
+        "(Z5)",    // a letter that names no item
+        "(5)",     // a repeat count without an item
+        "(I)",     // no width
+        "(I0)",    // a width of 0
+        "(A0)",
+        "(0I5)",   // a repeat count of 0
+        "(0(I5))",
+        "(F5)",    // no digits after the point
+        "(F5.)",
+        "(F5.5)",  // no column left for the point
+    };
+    for (const char* text : texts) {
+        EXPECT_EXIT(textio::Layout{text}, aborted, "malformed layout") << text;
     }
 }
 
@@ -328,6 +359,38 @@ TEST_F(LayoutTest, IntegerFieldsAndReversionOnInput)
         s.get(x);
     });
     EXPECT_EQ(report, form_a("Illegal character in numeric input", "READ(UNIT=16"));
+}
+
+class LayoutDeathTest : public LayoutTest {};
+
+// The programs always pair I with an integer, F with a real and A with a text, and read only with a read
+// statement: any other item is a programming error, and the statement aborts.
+TEST_F(LayoutDeathTest, ItemsThatDoNotSuitTheirFieldAbort)
+{
+    static const textio::Layout integer{"(I5)"};
+    static const textio::Layout real{"(F10.2)"};
+    static const textio::Layout text{"(A5)"};
+    static const textio::Layout literal_only{"('no data items')"};
+    std::int32_t n = 0;
+    float x = 0.0f;
+    char chars[5];
+    textio::open(out_unit, path("out.txt"), textio::Status::unknown);
+    EXPECT_EXIT(textio::write_layout(out_unit, integer, std::string_view{"x"}), aborted, "");
+    EXPECT_EXIT(textio::write_layout(out_unit, text, 1), aborted, "");
+    EXPECT_EXIT(textio::write_layout(out_unit, text, 1.5f), aborted, "");
+    EXPECT_EXIT(textio::write_layout(out_unit, real, std::string_view{"x"}), aborted, "");
+    EXPECT_EXIT(textio::write_layout(out_unit, literal_only, 1), aborted, "");  // no data item can ever come
+    EXPECT_EXIT(textio::begin_write(out_unit).get(n), aborted, "");
+    EXPECT_EXIT(textio::begin_write(out_unit, integer).get(n), aborted, "");
+
+    // Each read connects the input afresh: the process that dies shares the file's position with this one.
+    const std::string record = "    1    2.5  abc\r\n";
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit, real).get(n), aborted, "");
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit, integer).get(x), aborted, "");
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit, integer).get(std::span<char>{chars}), aborted, "");
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit, text).get(n), aborted, "");
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit).put(1), aborted, "");
+    EXPECT_EXIT(give_input(record); textio::begin_read(in_unit, integer).put(1), aborted, "");
 }
 
 TEST_F(LayoutTest, SkipOnInputStopsAtTheRecordEnd)

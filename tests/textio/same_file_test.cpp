@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textio/statement.h"
+#include "textio/unit.h"
 
 namespace {
 

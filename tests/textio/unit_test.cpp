@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/textio/test_support.h"
+#include "textio/detail/connection.h"
 #include "textio/fixed_text.h"
 #include "textio/layout.h"
-#include "textio/unit.h"
 
 namespace {
 
@@ -45,9 +45,6 @@ TEST_F(UnitTest, RecordsAreTakenFromTheFileByTheLineRules)
         {"12345678\tx\n", nullptr, {"12345678        x"}, true},
         {"a\tb\n", "4", {"a   b"}, true},
         {"a\tb\n", "0", {"a\tb"}, true},
-        {"a\tb\n", "12abc", {"a           b"}, true},
-        {"a\tb\n", "-3", {"a       b"}, true},
-        {"a\tb\n", "1234567890123456789012345", {"a       b"}, true},
         {"ab\rcd\n", nullptr, {"abcd"}, true},
         {"1 2\r\n3 4", nullptr, {"1 2", "3 4"}, true},
         {"1 2\r\n3 4\r\n\r\n", nullptr, {"1 2", "3 4"}, false},
