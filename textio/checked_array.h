@@ -54,6 +54,16 @@ public:
         allocated_ = true;
     }
 
+    /// Gives the storage back and leaves the array as before its allocation (a program that runs the converter
+    /// more than once in one process starts each run this way).
+    void release()
+    {
+        std::free(data_);
+        data_ = nullptr;
+        bounds_ = {};
+        allocated_ = false;
+    }
+
     bool allocated() const { return allocated_; }
     const Bounds& bounds() const { return bounds_; }
     std::string_view name() const { return name_; }
@@ -95,6 +105,16 @@ public:
         const std::size_t count = static_cast<std::size_t>(dim1_.extent) * static_cast<std::size_t>(dim2_.extent);
         data_ = static_cast<T*>(detail::allocate_zeroed(count, sizeof(T)));
         allocated_ = true;
+    }
+
+    /// Gives the storage back and leaves the array as before its allocation.
+    void release()
+    {
+        std::free(data_);
+        data_ = nullptr;
+        dim1_ = {};
+        dim2_ = {};
+        allocated_ = false;
     }
 
     bool allocated() const { return allocated_; }

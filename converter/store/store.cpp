@@ -2,9 +2,6 @@
 #include "converter/store/store.h"
 
 #include <array>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
 
 namespace converter {
 
@@ -28,26 +25,6 @@ const std::array<Array2<float>*, 28> unconditional_series{
 void allocate_series_array(Array2<float>& a, std::int32_t files)
 {
     a.allocate(1, files, 1, time_capacity);
-}
-
-// Gives back the memory of an array and leaves it unallocated under its name. Subtle: the checked arrays
-// take their zeroed storage from calloc, so free gives it back; a run never releases an array.
-template <class T>
-void release(Array1<T>& a)
-{
-    std::free(a.data());
-    const std::string_view name = a.name();
-    std::destroy_at(&a);
-    std::construct_at(&a, name);
-}
-
-template <class T>
-void release(Array2<T>& a)
-{
-    std::free(a.row(a.bounds1().lower));
-    const std::string_view name = a.name();
-    std::destroy_at(&a);
-    std::construct_at(&a, name);
 }
 
 }  // namespace
@@ -129,24 +106,24 @@ void reset_store()
         *v = 0.0f;
     }
 
-    release(fil);
+    fil.release();
     for (Array1<std::int32_t>* a : {&typ, &seg, &f_bound, &flowindex}) {
-        release(*a);
+        a->release();
     }
-    release(jul);
-    release(talv_data);
-    release(jmax);
+    jul.release();
+    talv_data.release();
+    jmax.release();
     for (Array2<float>* a : {&pero, &roflow, &wtemp}) {
-        release(*a);
+        a->release();
     }
     for (Array2<float>* a : unconditional_series) {
-        release(*a);
+        a->release();
     }
     for (Array2<float>* a : csv_value_arrays) {
-        release(*a);
+        a->release();
     }
     for (Array2<float>* a : csv_day_arrays) {
-        release(*a);
+        a->release();
     }
 }
 

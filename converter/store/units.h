@@ -8,7 +8,7 @@ namespace converter::units {
 /// Console output: the default unit of a write statement.
 inline constexpr int console = textio::default_unit;
 /// Console input, read once at the prompt.
-inline constexpr int console_input = 5;
+inline constexpr int console_input = textio::console_input_unit;
 /// Converter control file.
 inline constexpr int control = 10;
 /// Scan of the TALV output file with file index 1.
