@@ -282,10 +282,7 @@ DecimalText scan_long_decimal(std::string_view text)
     const char* const begin{text.data()};
     const char* const end{begin + text.size()};
     const char* p{begin};
-    if (p < end && (*p == '+' || *p == '-')) {
-        number.negative = *p == '-';
-        ++p;
-    }
+    number.negative = skip_sign(p, end);
     // Ten times a mantissa up to this limit plus a digit always fits in 64 bits.
     constexpr std::uint64_t limit{std::uint64_t{0x19999999} << 32 | 0xffffffffu};
     std::uint64_t mantissa{0};

@@ -103,6 +103,15 @@ struct DecimalText {
     bool plain() const { return digits <= 18; }
 };
 
+/// Steps `p` over an optional sign; true when it was a minus.
+inline bool skip_sign(const char*& p, const char* end)
+{
+    if (p < end && (*p == '+' || *p == '-')) {
+        return *p++ == '-';
+    }
+    return false;
+}
+
 /// The exponent after a number's digits, from `p` on: a letter with an optional sign, or a sign alone, then
 /// digits; nothing when neither starts there. Returns where it ends and stores the written exponent.
 inline const char* scan_exponent(const char* p, const char* end, int& written)
@@ -116,11 +125,7 @@ inline const char* scan_exponent(const char* p, const char* end, int& written)
         return p;
     }
     p += letter ? 1 : 0;
-    bool negative{false};
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative{skip_sign(p, end)};
     // Far beyond any finite or non-zero result; the cap keeps the sum with the scale from overflowing.
     constexpr int cap{100000};
     for (; p < end && is_digit(*p); ++p) {
@@ -148,10 +153,7 @@ inline DecimalText scan_decimal(std::string_view text)
     const char* const begin{text.data()};
     const char* const end{begin + text.size()};
     const char* p{begin};
-    if (p < end && (*p == '+' || *p == '-')) {
-        number.negative = *p == '-';
-        ++p;
-    }
+    number.negative = skip_sign(p, end);
     // With at most 18 digits the mantissa stays below 10^18. Zeros after the point count only up to its
     // last non-zero digit.
     std::uint64_t mantissa{0};
