@@ -6,8 +6,10 @@ Usage: bad_inputs.py <TALV_to_KIVO binary> [repository]
 Each variant is the example project (examples/, control file example.ctl) with one change. A run must end
 in one of its defined ways: status 0 (normal end), 1 (the converter's own abort, with its message on the
 console) or 255 (a failure report of a known form on standard error), within 60 seconds; every file it
-writes or changes must end with a complete record (empty, or CR LF last). The script prints one line per
-class and exits 1 when any run broke a rule.
+writes or changes must end with a complete record (empty, or CR LF last). A count that sizes a table the
+machine can hold (class "huge counts within memory") must cost no memory that no record uses: such a run
+stays under 100 MB of resident memory. The script prints one line per class, with the largest resident
+memory a run of the class used, and exits 1 when any run broke a rule.
 """
 import collections
 import os
@@ -17,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 REPORT = re.compile(
@@ -49,9 +52,61 @@ def outcome_of(stderr: bytes, status: int) -> str:
     return "report"
 
 
-def run(binary, files, typed=b"example.ctl\n", env=None, written=None):
+# A run within memory that holds more than this has paid for table entries no record uses.
+MEMORY_LIMIT = 100 * 1024 * 1024
+
+
+class Finished:
+    """What a finished run left: exit status, console output and its peak resident memory in bytes."""
+
+    def __init__(self, returncode, stdout, stderr, peak):
+        self.returncode, self.stdout, self.stderr, self.peak = returncode, stdout, stderr, peak
+
+
+# GNU time, when the machine has it, measures the converter alone; otherwise the peak that the kernel keeps for
+# the child includes the memory of the Python process it was started from (about 20 MB).
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def run_measured(command, cwd, typed, env, timeout):
+    """Runs `command` with `typed` on standard input and waits for it itself, so that its peak resident memory
+    is known; raises subprocess.TimeoutExpired when it is still running at `timeout`."""
+    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout, \
+            tempfile.TemporaryFile() as stderr, tempfile.NamedTemporaryFile() as measured:
+        stdin.write(typed)
+        stdin.seek(0)
+        if GNU_TIME:
+            command = [GNU_TIME, "-q", "-f", "%M", "-o", measured.name] + command
+        process = subprocess.Popen(command, cwd=cwd, stdin=stdin, stdout=stdout, stderr=stderr, env=env,
+                                   start_new_session=True)
+        timed_out = threading.Event()
+
+        def stop():
+            timed_out.set()
+            os.killpg(process.pid, 9)
+
+        timer = threading.Timer(timeout, stop)
+        timer.start()
+        try:
+            _, status, usage = os.wait4(process.pid, 0)
+        finally:
+            timer.cancel()
+        # Reaped here: the Popen object must not wait for it again.
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if timed_out.is_set():
+            raise subprocess.TimeoutExpired(command, timeout)
+        peak = usage.ru_maxrss * 1024
+        if GNU_TIME:
+            kilobytes = measured.read().split()
+            peak = int(kilobytes[-1]) * 1024 if kilobytes and kilobytes[-1].isdigit() else peak
+        stdout.seek(0)
+        stderr.seek(0)
+        return Finished(process.returncode, stdout.read(), stderr.read(), peak)
+
+
+def run(binary, files, typed=b"example.ctl\n", env=None, written=None, peaks=None):
     """Runs the binary on `files` in a fresh folder; returns (outcome, problems). The files the run wrote
-    or changed go into `written` when it is given."""
+    or changed go into `written` when it is given, its peak resident memory onto `peaks`."""
     problems = []
     with tempfile.TemporaryDirectory(prefix="talv_bad_") as work:
         for name, data in files.items():
@@ -64,10 +119,11 @@ def run(binary, files, typed=b"example.ctl\n", env=None, written=None):
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
         try:
-            r = subprocess.run([binary], cwd=work, input=typed, capture_output=True, timeout=60,
-                               env=dict(os.environ, **(env or {})))
+            r = run_measured([binary], work, typed, dict(os.environ, **(env or {})), 60)
         except subprocess.TimeoutExpired:
             return "hang", ["no end within 60 s"]
+        if peaks is not None:
+            peaks.append(r.peak)
         status = r.returncode
         # A sanitizer build warns of an allocation it refuses; the report that follows is the program's.
         r.stderr = re.sub(rb"==\d+==WARNING: AddressSanitizer failed to allocate [^\n]*\n", b"", r.stderr)
@@ -162,6 +218,17 @@ def main():
             add("huge counts", ctl_after(heading, big))
     for big in (b"9501", b"2147483647"):
         add("huge counts", ctl_value(b"3", big))  # a column position
+
+    # Counts whose tables a machine with a few tens of GB can hold, of which the records use a handful of
+    # entries: the number of TALV files (up to 22 GB of file names), of CSV files, of flows and of values in
+    # a TALV record. Each ends at the next record of the control file, or with the memory report on a machine
+    # that cannot give that much.
+    for heading, big in ((b"Number of TALV output files", b"100000000"),
+                         (b"Number of TALV output files", b"274971644"),
+                         (b"Number of point-source csv", b"100000000"),
+                         (b"Number of flows", b"100000000"),
+                         (b"TALV to KIVO control file", b"100000000")):
+        add("huge counts within memory", ctl_after(heading, big))
     for date in (b"2147483647 1 1", b"2005 2147483647 -2147483648", b"-2147483648 1 1"):
         add("huge counts", ctl_after(b"Seed date", date))
     lines = talv.split(b"\n")
@@ -235,25 +302,30 @@ def main():
     run(binary, base, written=normal)
 
     broken = 0
-    print(f"{'class':18} {'runs':>5}  outcomes")
+    print(f"{'class':26} {'runs':>5} {'peak RSS':>9}  outcomes")
     for cls, variants in classes.items():
         counts = collections.Counter()
+        peaks = []
         for n, (files, typed, env) in enumerate(variants):
             started = time.monotonic()
             written = {}
-            outcome, problems = run(binary, files, typed, env, written)
+            outcome, problems = run(binary, files, typed, env, written, peaks)
+            if cls == "huge counts within memory" and peaks and peaks[-1] > MEMORY_LIMIT:
+                problems.append(f"{peaks[-1] // (1024 * 1024)} MB resident for entries no record uses")
             if cls == "file-system faults":
                 for name, data in written.items():
                     if name in normal and not normal[name].startswith(data):
                         problems.append(f"{name} is not the start of the file a normal run writes")
             if os.environ.get("BAD_INPUTS_VERBOSE"):
-                print(f"  {cls} #{n}: {outcome} in {time.monotonic() - started:.1f} s")
+                print(f"  {cls} #{n}: {outcome} in {time.monotonic() - started:.1f} s, "
+                      f"{(peaks[-1] if peaks else 0) // 1024} KB resident")
             counts[outcome] += 1
             for p in problems:
                 broken += 1
                 print(f"  BROKEN ({cls}): {outcome}: {p}")
         summary = "; ".join(f"{n}x {o}" for o, n in counts.most_common())
-        print(f"{cls:18} {len(variants):5}  {summary}")
+        peak = f"{max(peaks, default=0) / (1024 * 1024):.1f} MB"
+        print(f"{cls:26} {len(variants):5} {peak:>9}  {summary}")
     print("every run ended in a defined way, and every file written ended with a complete record"
           if broken == 0 else f"{broken} broken rule(s)")
     return 1 if broken else 0

@@ -32,6 +32,7 @@
 #include "converter/driver/run.h"
 #include "converter/store/store.h"
 #include "fuzz/harness.h"
+#include "textio/detail/platform.h"
 #include "textio/unit.h"
 
 namespace {
@@ -387,6 +388,8 @@ void check(const Project& project, const Outcome& outcome)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::install_exit_hook();
+    // A machine with 2 GiB to give: a count whose tables need more ends with the memory report, as it would there.
+    textio::platform::set_available_memory(std::uint64_t{2} << 30);
     // Sanitizer reports keep the real standard error while a run's own goes to its file.
     (void)fuzz::real_stderr();
     (void)work_folder();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <source_location>
 #include <string_view>
 #include <type_traits>
@@ -21,26 +23,96 @@ struct Bounds {
 };
 
 namespace detail {
-/// Zeroed storage that costs no memory until touched; a refusal ends the run with the memory report.
-inline void* allocate_zeroed(std::size_t count, std::size_t size)
-{
-    if (count == 0) {
-        return nullptr;
+
+/// True when `count` elements of `size` bytes fit in the memory the machine can give at this moment
+/// (available physical memory plus free swap). The byte count is never formed, so it cannot overflow.
+bool fits_in_memory(std::uint64_t count, std::size_t size);
+
+/// Zeroed storage for `count` elements of `size` bytes (nullptr for none) that costs no memory until touched.
+/// More than the machine can give, or a refusal, ends the run with the memory report at once.
+void* allocate_zeroed(std::uint64_t count, std::size_t size);
+
+/// Gives back storage from allocate_zeroed.
+void release_zeroed(void* p);
+
+/// True when every bit of T's start value T{} is 0 (numbers; a FixedText starts as blanks and is not).
+template <class T>
+constexpr bool starts_zeroed = [] {
+    for (const unsigned char b : std::bit_cast<std::array<unsigned char, sizeof(T)>>(T{})) {
+        if (b != 0) {
+            return false;
+        }
     }
-    void* p = std::calloc(count, size);
-    if (p == nullptr) {
-        fail_memory();
+    return true;
+}();
+
+/// The elements of one array, each holding T{} until it is first stored into. Allocating touches no memory per
+/// element: zeroed memory is the start value of numbers, and for any other T each block of elements is given
+/// its start values at the first access to one of them, so a table of a million names that only a few
+/// records set costs a few blocks.
+template <class T>
+class Storage {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Storage() = default;
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+    ~Storage() { release(); }
+
+    void allocate(std::uint64_t count)
+    {
+        data_ = static_cast<T*>(allocate_zeroed(count, sizeof(T)));
+        count_ = count;
+        if constexpr (!starts_zeroed<T>) {
+            started_ = static_cast<bool*>(allocate_zeroed((count + block - 1) / block, sizeof(bool)));
+        }
     }
-    return p;
-}
+
+    void release()
+    {
+        release_zeroed(data_);
+        release_zeroed(started_);
+        data_ = nullptr;
+        started_ = nullptr;
+        count_ = 0;
+    }
+
+    /// The element at `offset`, which the caller has checked.
+    T& operator[](std::size_t offset)
+    {
+        if constexpr (!starts_zeroed<T>) {
+            if (!started_[offset / block]) {
+                start_block(offset / block);
+            }
+        }
+        return data_[offset];
+    }
+
+private:
+    // Elements given their start values together: a few kilobytes of names at most.
+    static constexpr std::size_t block = 64;
+
+    void start_block(std::size_t b)
+    {
+        const std::uint64_t end = std::min<std::uint64_t>((b + 1) * block, count_);
+        for (std::uint64_t k = b * block; k < end; ++k) {
+            data_[k] = T{};
+        }
+        started_[b] = true;
+    }
+
+    T* data_ = nullptr;
+    bool* started_ = nullptr;
+    std::uint64_t count_ = 0;
+};
+
 }  // namespace detail
 
 /// A one-dimensional array with a name (upper case, as reports print it), allocated at most once.
-/// Elements start zeroed (every bit 0); T must be trivially copyable.
+/// Every element starts as T{} (0 for numbers, blanks for a FixedText); T must be trivially copyable.
 template <class T>
 class Array1 {
-    static_assert(std::is_trivially_copyable_v<T>);
-
 public:
     explicit constexpr Array1(std::string_view name) : name_{name} {}
     Array1(const Array1&) = delete;
@@ -50,7 +122,7 @@ public:
     void allocate(std::int32_t lower, std::int32_t upper)
     {
         bounds_ = {lower, static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{upper} - lower + 1, 0))};
-        data_ = static_cast<T*>(detail::allocate_zeroed(static_cast<std::size_t>(bounds_.extent), sizeof(T)));
+        storage_.allocate(static_cast<std::uint64_t>(bounds_.extent));
         allocated_ = true;
     }
 
@@ -58,8 +130,7 @@ public:
     /// more than once in one process starts each run this way).
     void release()
     {
-        std::free(data_);
-        data_ = nullptr;
+        storage_.release();
         bounds_ = {};
         allocated_ = false;
     }
@@ -74,24 +145,19 @@ public:
         if (!bounds_.contains(index)) {
             fail_subscript(name_, 1, bounds_.lower, bounds_.upper(), index, where);
         }
-        return data_[index - bounds_.lower];
+        return storage_[static_cast<std::size_t>(std::int64_t{index} - bounds_.lower)];
     }
-
-    /// Unchecked pointer to the first element (for bulk work whose indices are already checked).
-    T* data() { return data_; }
 
 private:
     std::string_view name_;
     Bounds bounds_{};
-    T* data_ = nullptr;
+    detail::Storage<T> storage_;
     bool allocated_ = false;
 };
 
 /// A two-dimensional array; dimension 2 is contiguous, so one row (file index) is one block of memory.
 template <class T>
 class Array2 {
-    static_assert(std::is_trivially_copyable_v<T>);
-
 public:
     explicit constexpr Array2(std::string_view name) : name_{name} {}
     Array2(const Array2&) = delete;
@@ -102,16 +168,15 @@ public:
     {
         dim1_ = {lower1, static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{upper1} - lower1 + 1, 0))};
         dim2_ = {lower2, static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{upper2} - lower2 + 1, 0))};
-        const std::size_t count = static_cast<std::size_t>(dim1_.extent) * static_cast<std::size_t>(dim2_.extent);
-        data_ = static_cast<T*>(detail::allocate_zeroed(count, sizeof(T)));
+        // Two extents below 2^31 multiply to less than 2^62: no overflow before the memory rule.
+        storage_.allocate(static_cast<std::uint64_t>(dim1_.extent) * static_cast<std::uint64_t>(dim2_.extent));
         allocated_ = true;
     }
 
     /// Gives the storage back and leaves the array as before its allocation.
     void release()
     {
-        std::free(data_);
-        data_ = nullptr;
+        storage_.release();
         dim1_ = {};
         dim2_ = {};
         allocated_ = false;
@@ -130,21 +195,16 @@ public:
         if (!dim2_.contains(i2)) {
             fail_subscript(name_, 2, dim2_.lower, dim2_.upper(), i2, where);
         }
-        return data_[static_cast<std::size_t>(i1 - dim1_.lower) * static_cast<std::size_t>(dim2_.extent) +
-                     static_cast<std::size_t>(i2 - dim2_.lower)];
-    }
-
-    /// Unchecked pointer to row i1 (whose index the caller has checked).
-    T* row(std::int32_t i1)
-    {
-        return data_ + static_cast<std::size_t>(i1 - dim1_.lower) * static_cast<std::size_t>(dim2_.extent);
+        return storage_[static_cast<std::size_t>(std::int64_t{i1} - dim1_.lower) *
+                            static_cast<std::size_t>(dim2_.extent) +
+                        static_cast<std::size_t>(std::int64_t{i2} - dim2_.lower)];
     }
 
 private:
     std::string_view name_;
     Bounds dim1_{};
     Bounds dim2_{};
-    T* data_ = nullptr;
+    detail::Storage<T> storage_;
     bool allocated_ = false;
 };
 

@@ -3,8 +3,10 @@
 #include "textio/detail/platform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +59,23 @@ constexpr const char* text_name_too_long = "The file name or extension is too lo
     return out;
 }
 
+// The figure a test has set in place of the machine's own.
+std::optional<std::uint64_t> available_memory_figure;
+
+// The machine's own figure of available_memory (one function on each side below).
+std::uint64_t machine_available_memory();
+
 }  // namespace
+
+std::uint64_t available_memory()
+{
+    return available_memory_figure ? *available_memory_figure : machine_available_memory();
+}
+
+void set_available_memory(std::optional<std::uint64_t> figure)
+{
+    available_memory_figure = figure;
+}
 
 const char* environment(const char* name)
 {
@@ -393,6 +411,21 @@ void exit_process(int status)
     std::exit(status);
 }
 
+namespace {
+
+std::uint64_t machine_available_memory()
+{
+    // What the process may still commit: available physical memory plus free page file.
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) {
+        return UINT64_MAX;
+    }
+    return status.ullAvailPageFile;
+}
+
+}  // namespace
+
 }  // namespace textio::platform
 
 #else
@@ -583,6 +616,56 @@ void exit_process(int status)
 {
     std::exit(status);
 }
+
+namespace {
+
+// The kilobytes after `key` (e.g. "MemAvailable:") in the text of /proc/meminfo, or -1 when it is not there.
+std::int64_t meminfo_kilobytes(std::string_view text, std::string_view key)
+{
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+        if (at != 0 && text[at - 1] != '\n') {
+            continue;
+        }
+        std::size_t k = at + key.size();
+        while (k < text.size() && text[k] == ' ') {
+            ++k;
+        }
+        std::int64_t value = 0;
+        const std::size_t first = k;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9' && value < (INT64_MAX - 9) / 10) {
+            value = value * 10 + (text[k] - '0');
+            ++k;
+        }
+        return k > first ? value : -1;
+    }
+    return -1;
+}
+
+std::uint64_t machine_available_memory()
+{
+    // Linux tells what it can give without swapping out a running program (MemAvailable), and the swap
+    // still free; elsewhere, or when the file cannot be read, no figure limits an allocation.
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return UINT64_MAX;
+    }
+    char text[16384];
+    std::size_t used = 0;
+    for (ssize_t n; used < sizeof text && (n = ::read(fd, text + used, sizeof text - used)) > 0;) {
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    const std::string_view view{text, used};
+    const std::int64_t available = meminfo_kilobytes(view, "MemAvailable:");
+    if (available < 0) {
+        return UINT64_MAX;
+    }
+    const std::int64_t swap = std::max<std::int64_t>(meminfo_kilobytes(view, "SwapFree:"), 0);
+    const std::uint64_t kilobytes = static_cast<std::uint64_t>(available) + static_cast<std::uint64_t>(swap);
+    return kilobytes > UINT64_MAX / 1024 ? UINT64_MAX : kilobytes * 1024;
+}
+
+}  // namespace
 
 }  // namespace textio::platform
 

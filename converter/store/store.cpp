@@ -42,11 +42,8 @@ Array2<float>& csv_days(std::int32_t c)
 void allocate_tables(std::int32_t num_talv_data, std::int32_t numfiles)
 {
     talv_data.allocate(1, num_talv_data);
+    // File names that no record sets read as blanks (a FixedText's start value), however many there are.
     fil.allocate(0, numfiles);
-    // File names that no record sets print as blanks.
-    for (std::int32_t k = 0; k < fil.bounds().extent; ++k) {
-        fil.data()[k].set_as_read("");
-    }
     seg.allocate(1, boundary_capacity);
     typ.allocate(0, numfiles);
     f_bound.allocate(0, boundary_capacity);

@@ -15,6 +15,8 @@ A case folder holds:
                     when a launcher runs the binary (/dev/full and modes work through Wine)
   windows_only      optional, empty: the case shows a rule of Windows file names (letter case ignored), and
                     is skipped unless the binary is the Windows build (a .exe)
+  needs_memory      optional: a byte count; the case is skipped when the machine cannot give that much memory
+                    (MemAvailable plus SwapFree), since the converter would then end with the memory report
 
 Input files not listed under expected/files must be left unchanged, and the run must create no other file.
 A symbolic link among the input files (e.g. to /dev/full) is compared as the link, never followed.
@@ -128,6 +130,15 @@ def launcher_environment(launcher: list, drop_root):
     return env
 
 
+def available_memory() -> int:
+    """What the machine can give now, in bytes: available memory plus free swap (no limit when unknown)."""
+    try:
+        fields = dict(line.split(":", 1) for line in read("/proc/meminfo").decode().splitlines() if ":" in line)
+        return (int(fields["MemAvailable"].split()[0]) + int(fields.get("SwapFree", "0").split()[0])) * 1024
+    except (OSError, KeyError, ValueError):
+        return 1 << 64
+
+
 def main() -> int:
     binary, case = sys.argv[1], sys.argv[2]
     if os.path.exists(os.path.join(case, "posix_only")) and os.environ.get("TALV_E2E_LAUNCHER"):
@@ -136,6 +147,13 @@ def main() -> int:
     if os.path.exists(os.path.join(case, "windows_only")) and not binary.lower().endswith(".exe"):
         print(f"skipped {os.path.basename(case)}: a rule of Windows file names, for the Windows build only")
         return 0
+    needs_memory_path = os.path.join(case, "needs_memory")
+    if os.path.exists(needs_memory_path):
+        needed = int(read(needs_memory_path).strip())
+        if available_memory() < needed:
+            print(f"skipped {os.path.basename(case)}: needs {needed} bytes of memory, the machine can give "
+                  f"{available_memory()}")
+            return 0
     failures = []
     with tempfile.TemporaryDirectory(prefix="talv_e2e_") as work, \
             tempfile.TemporaryDirectory(prefix="talv_e2e_binary_") as binary_folder:

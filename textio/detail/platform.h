@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace textio::platform {
 
@@ -60,6 +61,14 @@ bool same_file(const char* a, const char* b);
 /// The report text of an error number: fixed texts for the errors a run can meet (missing file or folder,
 /// access denied, file in use, disk full, malformed or too long name), else the platform's own text.
 const char* error_text(int error);
+
+/// The bytes of memory the machine can give at this moment: available physical memory plus free swap (Linux:
+/// MemAvailable and SwapFree of /proc/meminfo; Windows: the memory the process may still commit). The largest
+/// value when the figure cannot be had. Set by set_available_memory when a test has set it.
+std::uint64_t available_memory();
+
+/// Test hook: available_memory answers `figure` from now on; std::nullopt gives the machine's own figure back.
+void set_available_memory(std::optional<std::uint64_t> figure);
 
 /// The value of the environment variable `name`, or nullptr when unset.
 const char* environment(const char* name);
