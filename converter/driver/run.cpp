@@ -87,12 +87,17 @@ bool model_tag_is(std::string_view word)
     return kivo_module.view() == tag.view();
 }
 
+bool tag_chooses_boundary_writer()
+{
+    return model_tag_is("AEUTRO") || model_tag_is("EUTRO") || model_tag_is("TEMP");
+}
+
 void refuse_output_over_input()
 {
     // Only files this run will write are checked: the boundary file for a known model tag, the flow file
     // when flows are listed, and always the network import file. Names are compared as the files they
     // reach, so another spelling of an input's name (a link, "./", another folder) is refused too.
-    const bool writes_boundary = model_tag_is("AEUTRO") || model_tag_is("EUTRO") || model_tag_is("TEMP");
+    const bool writes_boundary = tag_chooses_boundary_writer();
     const std::array<const FixedText<512>*, 3> outputs{&pname, writes_boundary ? &boundfile : nullptr,
                                                        numflows > 0 ? &flowfile : nullptr};
     for (const FixedText<512>* output : outputs) {
@@ -149,6 +154,12 @@ void talv_to_kivo()
     }
     if (model_tag_is("TEMP")) {
         temp_out();
+    }
+    // The control file's echo has already announced a boundary file; a tag that is none of the three words
+    // (they are matched exactly, upper case) writes none, and the console says so here, where the writer
+    // would have started. The flows and the network import file still follow: a flows-only run may be meant.
+    if (!tag_chooses_boundary_writer()) {
+        textio::write(console, "No Boundary File Written: Module Type Must Be AEUTRO, EUTRO or TEMP");
     }
     if (numflows > 0) {
         write_flows();

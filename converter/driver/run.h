@@ -11,6 +11,9 @@ namespace converter {
 /// True when the model tag equals `word` exactly (case-sensitive, as stored: text, end mark, blanks).
 bool model_tag_is(std::string_view word);
 
+/// True when the model tag is one of the three words that choose a boundary writer: AEUTRO, EUTRO or TEMP.
+bool tag_chooses_boundary_writer();
+
 /// Ends the run with status 1 when an output of this run (network import file, boundary file, flow file)
 /// would replace the control file, an input file or another output.
 void refuse_output_over_input();

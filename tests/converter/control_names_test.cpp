@@ -1,8 +1,10 @@
-// Boundary and flow file names derived from the project name.
+// Names the control file decides: the boundary and flow file names derived from the project name, and the
+// model tags that choose a boundary writer.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "converter/driver/run.h"
 #include "converter/input/control_file.h"
 #include "converter/store/store.h"
 
@@ -41,6 +43,24 @@ TEST(ControlNames, StemEndsAtFirstDotOrIsTheWholeNameCutTo508)
         flw.set_trim_nul(row.stem + ".flw");
         EXPECT_EQ(converter::boundfile.view(), bnd.view()) << "project name " << row.project;
         EXPECT_EQ(converter::flowfile.view(), flw.view()) << "project name " << row.project;
+    }
+}
+
+TEST(ControlNames, OnlyTheThreeExactUpperCaseTagsChooseABoundaryWriter)
+{
+    const struct {
+        std::string tag;
+        bool chooses;
+    } rows[] = {
+        {"AEUTRO", true},  {"EUTRO", true}, {"TEMP", true},    {"eutro", false}, {"Temp", false},
+        {"aeutro", false}, {"EUTR", false}, {"EUTROS", false}, {"AEUTR", false}, {"TEMPS", false},
+        {"NONE", false},   {"", false},     {" EUTRO", false},
+        // Ten characters fill the tag: no end mark follows, so it cannot equal a shorter word.
+        {"TEMPERATUR", false},
+    };
+    for (const auto& row : rows) {
+        converter::kivo_module.set_trim_nul(row.tag);
+        EXPECT_EQ(converter::tag_chooses_boundary_writer(), row.chooses) << "model tag '" << row.tag << "'";
     }
 }
 
